@@ -1,0 +1,128 @@
+#include "app/App.h"
+
+#include <chrono>
+#include <csignal>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "platform/engine/Log.h"
+#include "scenes/SceneRegistry.h"
+
+namespace hoyo {
+namespace {
+
+volatile std::sig_atomic_t gSignalled = 0;
+
+void onSignal(int) { gSignalled = 1; }
+
+}  // namespace
+
+App::App(Options options) : options_(std::move(options)) {
+    world_ = std::make_unique<World>(options_.headless ? WallClock::Mode::Manual : WallClock::Mode::System);
+    world_->setService<Input>(&input_);
+    addEngineCommands(automation_);
+    registerScenes(*world_);
+}
+
+App::~App() {
+    world_.reset();  // components may still write settings as they go
+    if (prefs_) prefs_->flush();
+    prefs_.reset();
+    if (logSink_) Log::removeSink(logSink_);
+}
+
+std::optional<int> App::openDataDir() {
+    std::error_code ec;
+    std::filesystem::create_directories(options_.dataDir, ec);
+    std::filesystem::path probe = options_.dataDir / ".hoyo-write-test";
+    {
+        std::ofstream out(probe);
+        if (ec || !out || !(out << "ok") || !out.flush()) {
+            std::cerr << "hoyo: the data folder " << options_.dataDir.string()
+                      << " cannot be written; choose another with --data-dir\n";
+            return 1;
+        }
+    }
+    std::filesystem::remove(probe, ec);
+    openLog();
+    prefs_ = std::make_unique<Prefs>(options_.dataDir / "prefs.sqlite3");
+    world_->setPrefs(prefs_.get());
+    return std::nullopt;
+}
+
+void App::openLog() {
+    std::filesystem::path file = options_.logFile.empty() ? options_.dataDir / "hoyo.log" : options_.logFile;
+    logFile_.open(file, std::ios::app);
+    if (!logFile_) std::cerr << "hoyo: cannot write the log file " << file.string() << "; logging to the console only\n";
+    bool toStdout = options_.headless;
+    logSink_ = Log::addSink([this, toStdout](LogLevel level, std::string_view message) {
+        std::string line = Log::format(level, message);
+        (toStdout ? std::cout : std::cerr) << line << '\n';
+        (toStdout ? std::cout : std::cerr).flush();
+        if (logFile_) {
+            logFile_ << line << '\n';
+            logFile_.flush();
+        }
+    });
+}
+
+void App::startScene() {
+    std::string first = options_.scene.empty() ? firstSceneName() : options_.scene;
+    world_->loadSceneNow(first);
+}
+
+void App::requestStop(int exitCode) {
+    stop_ = true;
+    exitCode_ = exitCode;
+}
+
+void App::frame() {
+    world_->frame(kHeadlessFrameTime);
+    input_.clearFrameState();
+    if (gSignalled) requestStop(0);
+}
+
+void App::runFrames(int frames) {
+    for (int i = 0; i < frames && !stop_; ++i) frame();
+}
+
+void App::print(const std::string& line) {
+    std::cout << line << '\n';
+    std::cout.flush();
+}
+
+int App::run() {
+    std::vector<Automation::Line> script;
+    if (!options_.script.empty()) {
+        std::ifstream in(options_.script);
+        if (!in) {
+            std::cerr << "hoyo: cannot read the script " << options_.script.string() << '\n';
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        auto parsed = automation_.parse(text.str(), error);
+        if (!parsed) {
+            std::cerr << "hoyo: " << options_.script.string() << ": " << error << '\n';
+            return 2;
+        }
+        script = std::move(*parsed);
+    }
+    if (auto failed = openDataDir()) return *failed;
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    if (!options_.headless) Log::warning("this build has no window yet; running headless");
+    startScene();
+    if (!options_.script.empty()) {
+        automation_.run(script, *this, stop_);
+    } else if (options_.frames >= 0) {
+        runFrames(options_.frames);
+    } else {
+        while (!stop_) frame();
+    }
+    return exitCode_;
+}
+
+}  // namespace hoyo

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "app/Options.h"
+#include "platform/engine/Automation.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/World.h"
+
+namespace hoyo {
+
+// The running game: the data folder, the log, the settings store, the world with its
+// scenes and the frame loop, headless or in a window.
+class App : public ScriptHost {
+public:
+    static constexpr double kHeadlessFrameTime = 1.0 / 60.0;
+
+    explicit App(Options options);
+    ~App() override;
+
+    // Sets up and runs until quit; returns the process exit code.
+    int run();
+    // Asks the loop to end after the current frame (signals, quit).
+    void requestStop(int exitCode);
+
+    World& world() override { return *world_; }
+    void runFrames(int frames) override;
+    void print(const std::string& line) override;
+    void quit(int exitCode) override { requestStop(exitCode); }
+    double frameTime() const override { return kHeadlessFrameTime; }
+    Automation& automation() { return automation_; }
+
+    // Steps before run() that tests call one by one. Each returns an exit code on failure.
+    std::optional<int> openDataDir();
+    void startScene();
+
+private:
+    void frame();
+    void openLog();
+
+    Options options_;
+    std::ofstream logFile_;
+    int logSink_ = 0;
+    std::unique_ptr<Prefs> prefs_;
+    std::unique_ptr<World> world_;
+    Input input_;
+    Automation automation_;
+    bool stop_ = false;
+    int exitCode_ = 0;
+};
+
+}  // namespace hoyo

@@ -1,0 +1,43 @@
+#include "app/Options.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+namespace hoyo {
+
+std::filesystem::path defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "hoyo";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "hoyo";
+    return std::filesystem::current_path() / "hoyo-data";
+}
+
+std::optional<int> parseOptions(int argc, const char* const* argv, Options& options) {
+    CLI::App cli{"Hoyo: a 3D minigolf game", "hoyo"};
+    std::string dataDir = defaultDataDir().string();
+    std::string logFile, script;
+    cli.add_option("--data-dir", dataDir, "Folder for saved progress and logs")->capture_default_str();
+    cli.add_flag("--headless", options.headless, "Run without a window (silent audio, fixed frame time)");
+    cli.add_option("--script", script, "Automation script to run (see docs/automation.md)");
+    cli.add_option("--log-file", logFile, "Log file (default: hoyo.log in the data folder)");
+    cli.add_option("--scene", options.scene, "Scene to start in");
+    cli.add_option("--frames", options.frames, "Run this many frames, then exit");
+    cli.add_flag("--fullscreen", options.fullscreen, "Open the window full screen");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        std::cout << cli.help();
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "hoyo: " << e.what() << "\n\n" << cli.help();
+        return 2;
+    }
+    options.dataDir = dataDir;
+    options.logFile = logFile;
+    options.script = script;
+    return std::nullopt;
+}
+
+}  // namespace hoyo

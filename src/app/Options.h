@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace hoyo {
+
+struct Options {
+    std::filesystem::path dataDir;
+    std::filesystem::path logFile;  // empty: hoyo.log in the data folder
+    std::filesystem::path script;
+    std::string scene;              // empty: the app's first scene
+    bool headless = false;
+    bool fullscreen = false;
+    int frames = -1;                // stop after this many frames (-1: run until quit)
+};
+
+// The XDG data home's "hoyo" folder: $XDG_DATA_HOME/hoyo, else ~/.local/share/hoyo.
+std::filesystem::path defaultDataDir();
+
+// Fills options from the command line. Returns an exit code when the program must stop
+// here (--help: 0, a bad flag: usage and 2).
+std::optional<int> parseOptions(int argc, const char* const* argv, Options& options);
+
+}  // namespace hoyo

@@ -1,0 +1,8 @@
+#include "app/App.h"
+
+int main(int argc, char** argv) {
+    hoyo::Options options;
+    if (auto exitCode = hoyo::parseOptions(argc, argv, options)) return *exitCode;
+    hoyo::App app(std::move(options));
+    return app.run();
+}

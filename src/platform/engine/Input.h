@@ -1,0 +1,54 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace hoyo {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+struct Touch {
+    int fingerId = 0;
+    glm::vec2 position{0.0f};
+    glm::vec2 deltaPosition{0.0f};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// The input state of the current frame, filled by an input backend (a window's events or
+// a script) before the updates run. Screen positions are in pixels, origin bottom left.
+class Input {
+public:
+    // Keys by name ("back" is Escape and the platform's back button).
+    bool getKey(const std::string& key) const { return held_.count(key) != 0; }
+    bool getKeyDown(const std::string& key) const { return down_.count(key) != 0; }
+    bool getMouseButton(int button) const { return button >= 0 && button < 3 && buttons_[button]; }
+    bool getMouseButtonDown(int button) const { return button >= 0 && button < 3 && buttonsDown_[button]; }
+    bool getMouseButtonUp(int button) const { return button >= 0 && button < 3 && buttonsUp_[button]; }
+    glm::vec2 mousePosition() const { return mouse_; }
+    // "Mouse X", "Mouse Y" (pointer movement this frame) and "Mouse ScrollWheel".
+    float getAxis(const std::string& axis) const;
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    const Touch& getTouch(int index) const { return touches_.at(static_cast<std::size_t>(index)); }
+    const std::vector<Touch>& touches() const { return touches_; }
+
+    // Backend side: report what happened, and clear the per-frame state after each frame.
+    void clearFrameState();
+    void pressKey(const std::string& key);
+    void releaseKey(const std::string& key);
+    void setMousePosition(glm::vec2 position);
+    void setMouseButton(int button, bool down);
+    void addScroll(float delta) { scroll_ += delta; }
+    void setTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+
+private:
+    std::set<std::string> held_, down_;
+    bool buttons_[3] = {}, buttonsDown_[3] = {}, buttonsUp_[3] = {};
+    glm::vec2 mouse_{0.0f}, mouseDelta_{0.0f};
+    float scroll_ = 0.0f;
+    std::vector<Touch> touches_;
+};
+
+}  // namespace hoyo

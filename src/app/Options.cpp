@@ -25,6 +25,13 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
     cli.add_option("--scene", options.scene, "Scene to start in");
     cli.add_option("--frames", options.frames, "Run this many frames, then exit");
     cli.add_flag("--fullscreen", options.fullscreen, "Open the window full screen");
+    std::string screenshot;
+    cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame (with --frames), then exit");
+    cli.add_flag("--fps", options.showFps, "Show the frame rate");
+    cli.add_option("--ad-server", options.adServer, "Ad server base address (ends in /)");
+    cli.add_option("--web-host", options.webHost, "Web host base address for house-ad and policy pages (ends in /)");
+    cli.add_option("--locale", options.locale, "Locale to report as the device's, for example es_ES");
+    cli.add_option("--system-language", options.systemLanguage, "System language to report, for example Spanish");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -37,6 +44,7 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
     options.dataDir = dataDir;
     options.logFile = logFile;
     options.script = script;
+    options.screenshot = screenshot;
     return std::nullopt;
 }
 

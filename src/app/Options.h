@@ -14,6 +14,12 @@ struct Options {
     bool headless = false;
     bool fullscreen = false;
     int frames = -1;                // stop after this many frames (-1: run until quit)
+    std::filesystem::path screenshot;  // write a PNG after the frames, then exit
+    bool showFps = false;
+    std::string adServer;           // overrides the configured ad server base address
+    std::string webHost;            // overrides the configured web host base address
+    std::string locale;             // overrides the locale from the environment ("es_ES")
+    std::string systemLanguage;     // overrides the system language ("Spanish", "English")
 };
 
 // The XDG data home's "hoyo" folder: $XDG_DATA_HOME/hoyo, else ~/.local/share/hoyo.

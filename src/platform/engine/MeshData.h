@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace hoyo {
+
+// Triangle geometry shared by drawing and by mesh colliders. Indices list triangles,
+// counter-clockwise when seen from outside.
+struct MeshData {
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec3> normals;
+    std::vector<glm::vec2> uvs;
+    std::vector<std::uint32_t> indices;
+};
+
+using MeshHandle = std::shared_ptr<const MeshData>;
+
+}  // namespace hoyo

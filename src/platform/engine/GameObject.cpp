@@ -80,7 +80,7 @@ GameObject* GameObject::find(std::string_view path) const {
         std::string_view part = path.substr(0, slash);
         const GameObject* next = nullptr;
         for (GameObject* c : node->children_)
-            if (c->name_ == part && !c->pendingDestroy_) {
+            if (c->name_ == part) {
                 next = c;
                 break;
             }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -15,7 +16,8 @@ struct RoutineWait {
     Kind kind = Kind::None;
     double seconds = 0.0;       // Seconds: the duration asked for
     double resumeAt = 0.0;      // Seconds: game time at which it resumes (set by the scheduler)
-    bool armed = false;         // Seconds: resumeAt has been set
+    bool armed = false;         // Seconds: resumeAt has been set; NextFrame: frame noted
+    std::int64_t frame = 0;     // NextFrame: the frame in which the wait began
     std::function<bool()> ready;  // Until: polled once a frame
 };
 

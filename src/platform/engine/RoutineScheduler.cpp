@@ -88,8 +88,9 @@ bool RoutineScheduler::step(Routine::Handle h, Component* owner, double now) {
         return false;
     }
     RoutineWait& w = promise.wait;
-    if (w.kind == RoutineWait::Kind::Seconds && !w.armed) {
+    if (!w.armed) {
         w.resumeAt = now + w.seconds;
+        w.frame = frame_;
         w.armed = true;
     }
     return true;
@@ -111,7 +112,7 @@ void RoutineScheduler::resume(Phase phase, double now) {
         bool due = false;
         switch (w.kind) {
             case RoutineWait::Kind::Seconds: due = phase == Phase::AfterUpdate && now + 1e-9 >= w.resumeAt; break;
-            case RoutineWait::Kind::NextFrame: due = phase == Phase::AfterUpdate; break;
+            case RoutineWait::Kind::NextFrame: due = phase == Phase::AfterUpdate && frame_ > w.frame; break;
             case RoutineWait::Kind::EndOfFrame: due = phase == Phase::EndOfFrame; break;
             case RoutineWait::Kind::Until: due = phase == Phase::AfterUpdate && w.ready && w.ready(); break;
             case RoutineWait::Kind::None: due = true; break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,7 @@ public:
     // Runs the routine at once up to its first wait. Returns its finished flag.
     std::shared_ptr<bool> start(Component& owner, Routine routine, double now);
     void resume(Phase phase, double now);
+    void beginFrame(std::int64_t frame) { frame_ = frame; }
     void stopOwnedBy(const Component* owner);
     void stopAll();
     std::size_t running() const { return entries_.size(); }
@@ -41,6 +43,7 @@ private:
 
     std::vector<Entry> entries_;
     std::vector<Routine::Handle> running_;  // the resume stack: a routine and the ones awaiting it
+    std::int64_t frame_ = 0;
     int depth_ = 0;  // > 0 while resuming; removals then wait for prune()
     bool dirty_ = false;
 };

@@ -35,7 +35,8 @@ int Time::beginFrame(double realSeconds) {
 WallClock::WallClock(Mode mode) : mode_(mode), manual_(std::floor(systemSeconds())) {}
 
 std::int64_t WallClock::now() const {
-    double t = mode_ == Mode::Manual ? manual_ : systemSeconds() + offset_;
+    // The tolerance keeps 60 frames of 1/60 s from reading as 0.999... seconds.
+    double t = mode_ == Mode::Manual ? manual_ + 1e-6 : systemSeconds() + offset_;
     return static_cast<std::int64_t>(std::floor(t));
 }
 

@@ -133,7 +133,7 @@ GameObject* World::find(std::string_view path) const {
     auto slash = path.find('/');
     std::string_view first = path.substr(0, slash);
     for (GameObject* root : roots_) {
-        if (root->name_ != first || root->pendingDestroy_) continue;
+        if (root->name_ != first) continue;
         if (slash == std::string_view::npos) {
             if (root->activeInHierarchy()) return root;
             continue;
@@ -145,14 +145,14 @@ GameObject* World::find(std::string_view path) const {
 
 GameObject* World::findWithTag(std::string_view tag) const {
     for (auto& o : objects_)
-        if (o->tag_ == tag && o->activeInHierarchy() && !o->pendingDestroy_) return o.get();
+        if (o->tag_ == tag && o->activeInHierarchy()) return o.get();
     return nullptr;
 }
 
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (auto& o : objects_)
-        if (o->tag_ == tag && o->activeInHierarchy() && !o->pendingDestroy_) out.push_back(o.get());
+        if (o->tag_ == tag && o->activeInHierarchy()) out.push_back(o.get());
     return out;
 }
 
@@ -205,6 +205,7 @@ void World::sendPointerUp(GameObject& object) {
 void World::frame(double realSeconds) {
     inFrame_ = true;
     int steps = time_.beginFrame(realSeconds);
+    routines_.beginFrame(time_.frameCount());
     if (clock_.mode() == WallClock::Mode::Manual) clock_.advance(realSeconds);
     for (System* s : systems_) s->beginFrame(*this);
     runStarts();

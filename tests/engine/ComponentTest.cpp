@@ -1,0 +1,138 @@
+#include "EngineFixture.h"
+#include "platform/engine/Log.h"
+
+namespace hoyo::test {
+namespace {
+
+// Notes each phase of the frame so the order can be checked.
+class PhaseSystem : public System {
+public:
+    explicit PhaseSystem(std::vector<std::string>& log) : log_(log) {}
+    void fixedStep(World&, double) override { log_.push_back("physics"); }
+    void processInput(World&) override { log_.push_back("input"); }
+    void draw(World&) override { log_.push_back("draw"); }
+    void endFrame(World&) override { log_.push_back("endFrame"); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+class Sequencer : public Component {
+public:
+    explicit Sequencer(std::vector<std::string>& log) : log_(log) {}
+    void fixedUpdate() override { log_.push_back("fixed"); }
+    void update() override {
+        log_.push_back("update");
+        if (!started_) {
+            started_ = true;
+            startCoroutine(waits());
+        }
+    }
+    void lateUpdate() override { log_.push_back("late"); }
+
+private:
+    Routine waits() {
+        co_await nextFrame();
+        log_.push_back("after-update resume");
+        co_await endOfFrame();
+        log_.push_back("end-of-frame resume");
+    }
+    std::vector<std::string>& log_;
+    bool started_ = false;
+};
+
+TEST(Component, LifecycleHooksComeInOrder) {
+    World world;
+    std::vector<std::string> log;
+    GameObject& o = world.createObject("O");
+    auto& r = o.addComponent<Recorder>(&log);
+    EXPECT_EQ(log, (std::vector<std::string>{"awake", "enable"})) << "set-up runs at creation outside builders";
+    world.frame(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"awake", "enable", "start", "update", "late"}));
+    log.clear();
+    r.setEnabled(false);
+    world.frame(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"disable"})) << "disabled components get no updates";
+    r.setEnabled(true);
+    o.setActive(false);
+    world.frame(kFrame);
+    world.destroy(o);
+    world.frame(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"disable", "enable", "disable", "destroy"}));
+}
+
+TEST(Component, BuildersSetFieldsBeforeSetUp) {
+    World world;
+    struct Reads : Component {
+        int value = 0;
+        int seenAtAwake = -1;
+        void awake() override { seenAtAwake = value; }
+    };
+    Reads* reads = nullptr;
+    world.scenes().add("S", [&](World& w) {
+        reads = &w.createObject("O").addComponent<Reads>();
+        reads->value = 7;
+    });
+    world.loadSceneNow("S");
+    ASSERT_NE(reads, nullptr);
+    EXPECT_EQ(reads->seenAtAwake, 7);
+}
+
+TEST(Component, InactiveObjectsAreSetUpWhenFirstActivated) {
+    World world;
+    std::vector<std::string> log;
+    GameObject& o = world.createObject("O");
+    o.setActive(false);
+    o.addComponent<Recorder>(&log);
+    world.frame(kFrame);
+    EXPECT_TRUE(log.empty());
+    o.setActive(true);
+    world.frame(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"awake", "enable", "start", "update", "late"}));
+}
+
+TEST(Component, FrameOrderFollowsTheEngineContract) {
+    World world;
+    std::vector<std::string> log;
+    PhaseSystem phases(log);
+    world.addSystem(phases);
+    world.createObject("O").addComponent<Sequencer>(log);
+    world.frame(Time::fixedDeltaTime);  // one fixed step
+    EXPECT_EQ(log, (std::vector<std::string>{"fixed", "physics", "input", "update", "late", "draw", "endFrame"}))
+        << "a routine waiting for the next frame does not resume in the frame that started it";
+    log.clear();
+    world.frame(Time::fixedDeltaTime);
+    EXPECT_EQ(log, (std::vector<std::string>{"fixed", "physics", "input", "update", "after-update resume", "late",
+                                                "draw", "end-of-frame resume", "endFrame"}));
+}
+
+TEST(Component, FixedStepsFollowGameTime) {
+    World world;
+    auto& r = world.createObject("O").addComponent<Recorder>();
+    runFrames(world, 60);  // one second at 60 fps
+    EXPECT_EQ(r.fixedUpdates, 50);
+    world.time().setTimeScale(0.0f);
+    runFrames(world, 60);
+    EXPECT_EQ(r.fixedUpdates, 50) << "time scale 0 freezes fixed steps";
+    EXPECT_EQ(r.updates, 120) << "frames still update";
+}
+
+TEST(Component, TriggerAndPointerHooksReachEnabledComponentsOnly) {
+    World world;
+    std::vector<std::string> log;
+    GameObject& ball = world.createObject("Ball");
+    GameObject& water = world.createObject("Water");
+    ball.addComponent<Recorder>(&log, "a");
+    auto& off = ball.addComponent<Recorder>(&log, "b");
+    off.setEnabled(false);
+    log.clear();
+    world.sendTriggerEnter(ball, water);
+    world.sendTriggerExit(ball, water);
+    world.sendPointerDown(ball);
+    world.sendPointerHeld(ball);
+    world.sendPointerUp(ball);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:enter:Water", "a:exit:Water", "a:down", "a:held", "a:up"}));
+}
+
+}  // namespace
+}  // namespace hoyo::test

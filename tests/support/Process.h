@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace hoyo::test {
+
+struct ProcessResult {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together
+};
+
+// Runs a program with arguments (no shell) and waits for it.
+ProcessResult runProcess(const std::vector<std::string>& argv);
+
+// The built game executable.
+std::string hoyoBinary();
+
+// A fresh folder under the temp directory, removed by the destructor.
+class TempDir {
+public:
+    explicit TempDir(const std::string& tag);
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name, const std::string& contents) const;
+
+private:
+    std::string path_;
+};
+
+}  // namespace hoyo::test

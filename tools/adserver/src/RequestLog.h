@@ -1,0 +1,44 @@
+#pragma once
+
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace hoyo {
+
+using QueryPairs = std::vector<std::pair<std::string, std::string>>;
+
+// Percent-decoding as browsers and curl encode queries: "%41" is "A", "+" is a blank.
+// A malformed escape is kept as written rather than dropped.
+std::string percentDecode(std::string_view text, bool plusIsBlank);
+
+// The pairs of a query string ("a=1&b=&c"), decoded, in the order they were sent.
+QueryPairs decodeQuery(std::string_view query);
+
+// Every request the server has seen, kept in memory for tests to read back. Thread-safe:
+// the HTTP server answers on several threads.
+class RequestLog {
+public:
+    struct Entry {
+        std::chrono::system_clock::time_point time;
+        std::string method;
+        std::string target;  // as sent: path and raw query
+    };
+
+    void record(std::string method, std::string target);
+    void clear();
+    std::size_t size() const;
+    // One JSON object per line: time, method, path, query (decoded), target.
+    std::string jsonLines() const;
+
+    static std::string toJsonLine(const Entry& entry);
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<Entry> entries_;
+};
+
+}  // namespace hoyo

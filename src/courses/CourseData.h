@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace hoyo {
+
+// A course as read from its file. Positions are world units with y up; areas are given on
+// the ground plane as x and z.
+struct CoursePiece {
+    enum class Kind { Flat, Ramp, Bump, Slope, Curve };
+    Kind kind = Kind::Flat;
+    glm::vec2 min{0.0f}, max{0.0f};  // rectangle on x/z (Flat, Ramp, Bump, Slope)
+    float y = 0.0f;                  // height (Flat, Curve, Bump base, Slope at min)
+    // Ramp: height y at the start edge to y1 at the end edge, along axis "x" or "z"
+    // (start is min, or max with "reverse"). Bump: a smooth hump of `height` across the axis.
+    // Slope: y + gradient.x * (x - min.x) + gradient.y * (z - min.y).
+    float y1 = 0.0f;
+    char axis = 'z';
+    bool reverse = false;
+    float height = 0.0f;
+    glm::vec2 gradient{0.0f};
+    // Curve: a ring sector around centre from radius r0 to r1, between angles a0 and a1
+    // (degrees, 0 along +z, 90 along +x).
+    glm::vec2 centre{0.0f};
+    float r0 = 0.0f, r1 = 0.0f, a0 = 0.0f, a1 = 90.0f;
+};
+
+struct CourseObstacle {
+    enum class Shape { Box, Cylinder };
+    Shape shape = Shape::Box;
+    glm::vec3 position{0.0f};  // centre of the base, on the floor
+    glm::vec3 size{1.0f};      // box: x, height, z; cylinder: diameter, height, diameter
+    float yaw = 0.0f;          // degrees
+    std::string colour = "wood";
+};
+
+struct CourseWater {
+    glm::vec2 min{0.0f}, max{0.0f};
+    float y = -0.3f;  // water surface height
+};
+
+struct CourseData {
+    int level = 0;
+    std::string name;
+    int scenery = 1;  // informational; the level flow picks the scenery by level range
+    glm::vec3 spawn{0.0f};
+    glm::vec3 hole{0.0f};
+    std::vector<CoursePiece> pieces;
+    std::vector<CourseObstacle> obstacles;
+    std::vector<CourseWater> water;
+    float wallHeight = 0.25f;
+    float wallThickness = 0.12f;
+    // Floor areas (x/z rectangles) that get no border walls, such as a drop into water.
+    std::vector<std::pair<glm::vec2, glm::vec2>> openEdges;
+};
+
+}  // namespace hoyo

@@ -1,0 +1,330 @@
+#include "courses/CourseGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace hoyo {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+float angleOf(glm::vec2 d) {
+    float a = glm::degrees(std::atan2(d.x, d.y));  // 0 along +z, 90 along +x
+    return a < 0.0f ? a + 360.0f : a;
+}
+
+void addTriangleUp(MeshData& m, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    glm::vec3 n = glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
+    if (n.y < 0.0f) std::swap(b, c);
+    m.indices.insert(m.indices.end(), {a, b, c});
+}
+
+void addQuad(MeshData& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d) {
+    // a b c d counter-clockwise seen from the side the normal points to.
+    glm::vec3 n = glm::normalize(glm::cross(b - a, c - a));
+    auto base = static_cast<std::uint32_t>(m.positions.size());
+    for (glm::vec3 p : {a, b, c, d}) {
+        m.positions.push_back(p);
+        m.normals.push_back(n);
+        m.uvs.push_back({(p.x + p.z) * 0.5f, p.y * 0.5f});
+    }
+    m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+}  // namespace
+
+bool CourseGeometry::pieceContains(const CoursePiece& p, glm::vec2 xz, float eps) {
+    if (p.kind == CoursePiece::Kind::Curve) {
+        glm::vec2 d = xz - p.centre;
+        float r = glm::length(d);
+        if (r < p.r0 - eps || r > p.r1 + eps) return false;
+        float a = angleOf(d);
+        return (a >= p.a0 - 0.01f && a <= p.a1 + 0.01f) || (a + 360.0f >= p.a0 && a + 360.0f <= p.a1);
+    }
+    return xz.x >= p.min.x - eps && xz.x <= p.max.x + eps && xz.y >= p.min.y - eps && xz.y <= p.max.y + eps;
+}
+
+float CourseGeometry::pieceHeight(const CoursePiece& p, glm::vec2 xz) {
+    auto along = [&]() {
+        float lo = p.axis == 'x' ? p.min.x : p.min.y;
+        float hi = p.axis == 'x' ? p.max.x : p.max.y;
+        float v = p.axis == 'x' ? xz.x : xz.y;
+        float t = std::clamp((v - lo) / (hi - lo), 0.0f, 1.0f);
+        return p.reverse ? 1.0f - t : t;
+    };
+    switch (p.kind) {
+        case CoursePiece::Kind::Flat:
+        case CoursePiece::Kind::Curve: return p.y;
+        case CoursePiece::Kind::Ramp: return p.y + (p.y1 - p.y) * along();
+        case CoursePiece::Kind::Bump: {
+            float s = std::sin(kPi * along());
+            return p.y + p.height * s * s;
+        }
+        case CoursePiece::Kind::Slope: return p.y + p.gradient.x * (xz.x - p.min.x) + p.gradient.y * (xz.y - p.min.y);
+    }
+    return p.y;
+}
+
+std::optional<float> CourseGeometry::heightAt(glm::vec2 xz) const {
+    for (const CoursePiece& p : course_.pieces)
+        if (pieceContains(p, xz)) return pieceHeight(p, xz);
+    return std::nullopt;
+}
+
+CourseGeometry::CourseGeometry(const CourseData& course) : course_(course) {
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const CoursePiece& p : course.pieces) {
+        if (p.kind == CoursePiece::Kind::Curve) {
+            lo = glm::min(lo, p.centre - glm::vec2(p.r1));
+            hi = glm::max(hi, p.centre + glm::vec2(p.r1));
+        } else {
+            lo = glm::min(lo, p.min);
+            hi = glm::max(hi, p.max);
+        }
+    }
+    // The grid is aligned so that the hole sits on a grid corner.
+    glm::vec2 hole(course.hole.x, course.hole.z);
+    i0_ = static_cast<int>(std::floor((lo.x - hole.x) / kCell)) - 1;
+    i1_ = static_cast<int>(std::ceil((hi.x - hole.x) / kCell)) + 1;
+    j0_ = static_cast<int>(std::floor((lo.y - hole.y) / kCell)) - 1;
+    j1_ = static_cast<int>(std::ceil((hi.y - hole.y) / kCell)) + 1;
+    int w = i1_ - i0_, h = j1_ - j0_;
+    covered_.assign(static_cast<std::size_t>(w * h), 0);
+    for (int i = i0_; i < i1_; ++i)
+        for (int j = j0_; j < j1_; ++j) {
+            glm::vec2 centre = corner(i, j) + glm::vec2(kCell * 0.5f);
+            covered_[static_cast<std::size_t>((i - i0_) * h + (j - j0_))] = heightAt(centre).has_value();
+        }
+    for (int i = -kHoleBlock; i < kHoleBlock; ++i)
+        for (int j = -kHoleBlock; j < kHoleBlock; ++j)
+            if (!covered(i, j)) {
+                problems_.push_back("the hole must lie on the fairway, at least " +
+                                    std::to_string(kHoleBlock * kCell) + " from its edge");
+                i = j = kHoleBlock;
+            }
+    if (!heightAt({course.spawn.x, course.spawn.z})) problems_.push_back("the spawn point is off the fairway");
+    buildFloor();
+    buildWalls();
+}
+
+glm::vec2 CourseGeometry::corner(int i, int j) const {
+    return {course_.hole.x + static_cast<float>(i) * kCell, course_.hole.z + static_cast<float>(j) * kCell};
+}
+
+bool CourseGeometry::covered(int i, int j) const {
+    if (i < i0_ || i >= i1_ || j < j0_ || j >= j1_) return false;
+    return covered_[static_cast<std::size_t>((i - i0_) * (j1_ - j0_) + (j - j0_))] != 0;
+}
+
+bool CourseGeometry::inHoleBlock(int i, int j) const {
+    return i >= -kHoleBlock && i < kHoleBlock && j >= -kHoleBlock && j < kHoleBlock;
+}
+
+std::uint32_t CourseGeometry::addVertex(glm::vec3 p, glm::vec3 n) {
+    floor_.positions.push_back(p);
+    floor_.normals.push_back(n);
+    floor_.uvs.push_back({p.x * 0.5f, p.z * 0.5f});
+    return static_cast<std::uint32_t>(floor_.positions.size() - 1);
+}
+
+std::uint32_t CourseGeometry::gridVertex(int i, int j) {
+    int h = j1_ - j0_ + 1;
+    std::int64_t& slot = gridIndex_[static_cast<std::size_t>((i - i0_) * h + (j - j0_))];
+    if (slot >= 0) return static_cast<std::uint32_t>(slot);
+    glm::vec2 c = corner(i, j);
+    float y = heightAt(c).value_or(0.0f);
+    if (!heightAt(c)) {
+        // A corner just outside every piece: take the height of a covered cell around it.
+        for (int di = -1; di <= 0; ++di)
+            for (int dj = -1; dj <= 0; ++dj)
+                if (covered(i + di, j + dj)) {
+                    glm::vec2 centre = corner(i + di, j + dj) + glm::vec2(kCell * 0.5f);
+                    for (const CoursePiece& p : course_.pieces)
+                        if (pieceContains(p, centre)) {
+                            y = pieceHeight(p, c);
+                            break;
+                        }
+                }
+    }
+    slot = addVertex({c.x, y, c.y}, {0, 1, 0});
+    return static_cast<std::uint32_t>(slot);
+}
+
+void CourseGeometry::buildFloor() {
+    gridIndex_.assign(static_cast<std::size_t>((i1_ - i0_ + 1) * (j1_ - j0_ + 1)), -1);
+    for (int i = i0_; i < i1_; ++i)
+        for (int j = j0_; j < j1_; ++j) {
+            if (!covered(i, j) || inHoleBlock(i, j)) continue;
+            std::uint32_t a = gridVertex(i, j), b = gridVertex(i + 1, j), c = gridVertex(i + 1, j + 1),
+                          d = gridVertex(i, j + 1);
+            addTriangleUp(floor_, a, b, c);
+            addTriangleUp(floor_, a, c, d);
+        }
+    std::vector<std::uint32_t> ring;
+    // The block's outline through its grid corners, in increasing angle around the hole
+    // (0 along +z, 90 along +x), starting at the corner towards -x, -z.
+    const int B = kHoleBlock;
+    for (int j = -B; j < B; ++j) ring.push_back(gridVertex(-B, j));
+    for (int i = -B; i < B; ++i) ring.push_back(gridVertex(i, B));
+    for (int j = B; j > -B; --j) ring.push_back(gridVertex(B, j));
+    for (int i = B; i > -B; --i) ring.push_back(gridVertex(i, -B));
+    buildCup(ring);
+    // Smooth normals: the sum of the faces around each shared vertex.
+    std::vector<glm::vec3> sum(floor_.positions.size(), glm::vec3(0.0f));
+    for (std::size_t t = 0; t + 2 < floor_.indices.size(); t += 3) {
+        auto a = floor_.indices[t], b = floor_.indices[t + 1], c = floor_.indices[t + 2];
+        glm::vec3 n = glm::cross(floor_.positions[b] - floor_.positions[a], floor_.positions[c] - floor_.positions[a]);
+        sum[a] += n;
+        sum[b] += n;
+        sum[c] += n;
+    }
+    for (std::size_t v = 0; v < sum.size(); ++v)
+        if (glm::length(sum[v]) > 1e-12f) floor_.normals[v] = glm::normalize(sum[v]);
+    lowest_ = 1e9f;
+    for (const glm::vec3& p : floor_.positions) lowest_ = std::min(lowest_, p.y);
+}
+
+void CourseGeometry::buildCup(std::vector<std::uint32_t>& ring) {
+    const glm::vec3 hole = course_.hole;
+    const float top = heightAt({hole.x, hole.z}).value_or(hole.y);
+    const int segments = 32;
+    std::vector<std::uint32_t> rim, bottom;
+    for (int k = 0; k < segments; ++k) {
+        float a = 2.0f * kPi * static_cast<float>(k) / segments;
+        // Starting towards -z and turning like the outline above (+x first).
+        glm::vec2 d(std::sin(a - kPi * 0.75f), std::cos(a - kPi * 0.75f));
+        glm::vec2 p = glm::vec2(hole.x, hole.z) + d * kCupRadius;
+        float y = heightAt(p).value_or(top);
+        rim.push_back(addVertex({p.x, y, p.y}, {0, 1, 0}));
+    }
+    // Zip the outline and the rim together by angle around the hole.
+    auto angle = [&](std::uint32_t v) {
+        glm::vec3 p = floor_.positions[v];
+        return angleOf(glm::vec2(p.x - hole.x, p.z - hole.z));
+    };
+    auto unwrap = [](std::vector<float> a) {
+        for (std::size_t k = 1; k < a.size(); ++k)
+            while (a[k] < a[k - 1]) a[k] += 360.0f;
+        return a;
+    };
+    std::vector<float> ra, ca;
+    for (auto v : ring) ra.push_back(angle(v));
+    // Both loops start near the same angle (the block's corner at -x, -z).
+    for (auto v : rim) ca.push_back(angle(v));
+    ra = unwrap(ra);
+    ca = unwrap(ca);
+    float shift = ra[0] - ca[0];
+    if (shift > 180.0f) for (auto& x : ca) x += 360.0f;
+    if (shift < -180.0f) for (auto& x : ca) x -= 360.0f;
+    std::size_t i = 0, j = 0, n = ring.size(), m = rim.size();
+    while (i < n || j < m) {
+        float nextRing = i < n ? ra[(i + 1) % n] + (i + 1 >= n ? 360.0f : 0.0f) : 1e9f;
+        float nextRim = j < m ? ca[(j + 1) % m] + (j + 1 >= m ? 360.0f : 0.0f) : 1e9f;
+        if (j >= m || (i < n && nextRing <= nextRim)) {
+            addTriangleUp(floor_, ring[i % n], ring[(i + 1) % n], rim[j % m]);
+            ++i;
+        } else {
+            addTriangleUp(floor_, ring[i % n], rim[(j + 1) % m], rim[j % m]);
+            ++j;
+        }
+    }
+    // The cup: an inward-facing wall and a bottom.
+    float depth = top - kCupDepth;
+    for (int k = 0; k < segments; ++k) {
+        glm::vec3 p = floor_.positions[rim[static_cast<std::size_t>(k)]];
+        glm::vec3 inward = glm::normalize(glm::vec3(hole.x - p.x, 0.0f, hole.z - p.z));
+        bottom.push_back(addVertex({p.x, depth, p.z}, inward));
+    }
+    for (int k = 0; k < segments; ++k) {
+        auto k1 = static_cast<std::size_t>((k + 1) % segments), k0 = static_cast<std::size_t>(k);
+        std::uint32_t a = addVertex(floor_.positions[rim[k0]], floor_.normals[bottom[k0]]);
+        std::uint32_t b = addVertex(floor_.positions[rim[k1]], floor_.normals[bottom[k1]]);
+        std::uint32_t c = bottom[k1], d = bottom[k0];
+        glm::vec3 centre(hole.x, floor_.positions[a].y, hole.z);
+        glm::vec3 n = glm::cross(floor_.positions[b] - floor_.positions[a], floor_.positions[c] - floor_.positions[a]);
+        if (glm::dot(n, centre - floor_.positions[a]) < 0.0f)
+            floor_.indices.insert(floor_.indices.end(), {a, c, b, a, d, c});
+        else
+            floor_.indices.insert(floor_.indices.end(), {a, b, c, a, c, d});
+    }
+    std::uint32_t middle = addVertex({hole.x, depth, hole.z}, {0, 1, 0});
+    for (int k = 0; k < segments; ++k) {
+        auto k1 = static_cast<std::size_t>((k + 1) % segments), k0 = static_cast<std::size_t>(k);
+        std::uint32_t a = addVertex(floor_.positions[bottom[k0]], {0, 1, 0});
+        std::uint32_t b = addVertex(floor_.positions[bottom[k1]], {0, 1, 0});
+        addTriangleUp(floor_, middle, a, b);
+    }
+}
+
+void CourseGeometry::buildWalls() {
+    const float hgt = course_.wallHeight, thick = course_.wallThickness;
+    const float base = lowest_ - 0.6f;
+    auto open = [&](glm::vec2 p) {
+        for (auto& [a, b] : course_.openEdges)
+            if (p.x >= a.x && p.x <= b.x && p.y >= a.y && p.y <= b.y) return true;
+        return false;
+    };
+    auto floorAt = [&](int i, int j) { return floor_.positions[gridVertex(i, j)].y; };
+    // Each boundary edge of the grid: a cell side with an uncovered neighbour. Edges are
+    // walked per side so that straight runs can be merged for the trigger boxes.
+    struct Side {
+        int di, dj;  // the neighbour that must be uncovered
+    };
+    const Side sides[] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+    for (const Side& s : sides) {
+        // Walk along the side's direction so that neighbouring edges come one after another.
+        bool alongX = s.dj != 0;
+        int outerLo = alongX ? j0_ : i0_, outerHi = alongX ? j1_ : i1_;
+        int innerLo = alongX ? i0_ : j0_, innerHi = alongX ? i1_ : j1_;
+        for (int u = outerLo; u < outerHi; ++u)
+            for (int v = innerLo; v < innerHi; ++v) {
+                int i = alongX ? v : u, j = alongX ? u : v;
+                if (!covered(i, j) || covered(i + s.di, j + s.dj)) continue;
+                // The edge's two corners, ordered along the side.
+                int ai = i + (s.di > 0 ? 1 : 0), aj = j + (s.dj > 0 ? 1 : 0);
+                int bi = ai + (s.dj != 0 ? 1 : 0), bj = aj + (s.di != 0 ? 1 : 0);
+                glm::vec2 a2 = corner(ai, aj), b2 = corner(bi, bj);
+                if (open((a2 + b2) * 0.5f)) continue;
+                glm::vec3 out(static_cast<float>(s.di), 0.0f, static_cast<float>(s.dj));
+                glm::vec3 a(a2.x, floorAt(ai, aj), a2.y), b(b2.x, floorAt(bi, bj), b2.y);
+                glm::vec3 up(0, hgt, 0), o = out * thick;
+                glm::vec3 aBase(a.x, base, a.z), bBase(b.x, base, b.z);
+                // Inner face, top, outer face down to the platform's foot, and end caps so
+                // the corners of runs are closed.
+                addQuad(walls_, b, a, a + up, b + up);
+                addQuad(walls_, b + up, a + up, a + up + o, b + up + o);
+                addQuad(walls_, a + o + up, a + o + (aBase - a), b + o + (bBase - b), b + o + up);
+                addQuad(walls_, a, a + o, a + o + up, a + up);
+                addQuad(walls_, b + up, b + o + up, b + o, b);
+                for (std::size_t t = walls_.indices.size() - 30; t + 2 < walls_.indices.size(); t += 3) {
+                    auto& idx = walls_.indices;
+                    glm::vec3 p0 = walls_.positions[idx[t]], p1 = walls_.positions[idx[t + 1]],
+                              p2 = walls_.positions[idx[t + 2]];
+                    glm::vec3 n = glm::cross(p1 - p0, p2 - p0);
+                    glm::vec3 centre = (p0 + p1 + p2) / 3.0f;
+                    glm::vec3 wallMid = (a + b) * 0.5f + o * 0.5f + up * 0.5f;
+                    if (glm::dot(n, centre - wallMid) < 0.0f) std::swap(idx[t + 1], idx[t + 2]);
+                }
+                if (!runs_.empty()) {
+                    WallRun& last = runs_.back();
+                    if (last.outward == out && glm::distance(last.to, a) < 1e-4f) {
+                        last.to = b;
+                        continue;
+                    }
+                }
+                runs_.push_back({a, b, out});
+            }
+    }
+    // Flat normals from the final winding.
+    walls_.normals.assign(walls_.positions.size(), glm::vec3(0, 1, 0));
+    for (std::size_t t = 0; t + 2 < walls_.indices.size(); t += 3) {
+        auto a = walls_.indices[t], b = walls_.indices[t + 1], c = walls_.indices[t + 2];
+        glm::vec3 n = glm::cross(walls_.positions[b] - walls_.positions[a], walls_.positions[c] - walls_.positions[a]);
+        if (glm::length(n) < 1e-12f) continue;
+        n = glm::normalize(n);
+        walls_.normals[a] = walls_.normals[b] = walls_.normals[c] = n;
+    }
+}
+
+}  // namespace hoyo

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/engine/MeshData.h"
+#include "courses/CourseData.h"
+
+namespace hoyo {
+
+// Turns a course into geometry: one welded floor mesh (so a ball rolls over the seams
+// between pieces), with the cup cut into it, and the border walls along its outline.
+class CourseGeometry {
+public:
+    static constexpr float kCell = 0.25f;       // floor grid spacing
+    static constexpr float kCupRadius = 0.2f;
+    static constexpr float kCupDepth = 0.3f;
+    static constexpr int kHoleBlock = 2;        // cells on each side of the hole replaced by the cup ring
+
+    // A straight run of border wall, for the walls' trigger boxes.
+    struct WallRun {
+        glm::vec3 from, to;  // on the floor, at the wall's inner face
+        glm::vec3 outward;   // unit normal pointing away from the fairway
+    };
+
+    explicit CourseGeometry(const CourseData& course);
+
+    // Height of the fairway at (x, z); none outside every piece.
+    std::optional<float> heightAt(glm::vec2 xz) const;
+    const MeshData& floor() const { return floor_; }
+    const MeshData& walls() const { return walls_; }
+    const std::vector<WallRun>& wallRuns() const { return runs_; }
+    float lowestFloor() const { return lowest_; }
+    // The problems found while building (hole off the fairway, spawn off the fairway).
+    const std::vector<std::string>& problems() const { return problems_; }
+
+    static bool pieceContains(const CoursePiece& p, glm::vec2 xz, float eps = 1e-4f);
+    static float pieceHeight(const CoursePiece& p, glm::vec2 xz);
+
+private:
+    bool covered(int i, int j) const;
+    bool inHoleBlock(int i, int j) const;
+    glm::vec2 corner(int i, int j) const;
+    void buildFloor();
+    void buildCup(std::vector<std::uint32_t>& ringBoundary);
+    void buildWalls();
+    std::uint32_t gridVertex(int i, int j);
+    std::uint32_t addVertex(glm::vec3 p, glm::vec3 n);
+
+    const CourseData& course_;
+    int i0_ = 0, i1_ = 0, j0_ = 0, j1_ = 0;  // cell index range, cell (i, j) spans corner(i, j)..corner(i+1, j+1)
+    std::vector<char> covered_;
+    std::vector<std::int64_t> gridIndex_;
+    MeshData floor_, walls_;
+    std::vector<WallRun> runs_;
+    float lowest_ = 0.0f;
+    std::vector<std::string> problems_;
+};
+
+}  // namespace hoyo

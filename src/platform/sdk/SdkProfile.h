@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace hoyo {
+
+// How the desktop stand-ins of the phone SDKs behave, so that a person can play through
+// every path and tests can force each outcome. Read from a JSON file; missing members keep
+// these defaults.
+struct SdkProfile {
+    // Analytics service: the status its dependency check reports ("Available", or another
+    // name of DependencyStatus), and whether its event logger throws.
+    std::string analyticsDependencyStatus = "Available";
+    bool analyticsLoggerThrows = false;
+    // Social SDK: whether its app-event logger throws.
+    bool socialLoggerThrows = false;
+
+    // Null-safe: a missing file gives the defaults; a malformed one logs an error and too.
+    static SdkProfile load(const std::filesystem::path& file);
+};
+
+}  // namespace hoyo

@@ -42,8 +42,8 @@ private:
 };
 
 TEST(Component, LifecycleHooksComeInOrder) {
-    World world;
     std::vector<std::string> log;
+    World world;
     GameObject& o = world.createObject("O");
     auto& r = o.addComponent<Recorder>(&log);
     EXPECT_EQ(log, (std::vector<std::string>{"awake", "enable"})) << "set-up runs at creation outside builders";
@@ -79,8 +79,8 @@ TEST(Component, BuildersSetFieldsBeforeSetUp) {
 }
 
 TEST(Component, InactiveObjectsAreSetUpWhenFirstActivated) {
-    World world;
     std::vector<std::string> log;
+    World world;
     GameObject& o = world.createObject("O");
     o.setActive(false);
     o.addComponent<Recorder>(&log);
@@ -92,9 +92,9 @@ TEST(Component, InactiveObjectsAreSetUpWhenFirstActivated) {
 }
 
 TEST(Component, FrameOrderFollowsTheEngineContract) {
-    World world;
     std::vector<std::string> log;
     PhaseSystem phases(log);
+    World world;
     world.addSystem(phases);
     world.createObject("O").addComponent<Sequencer>(log);
     world.frame(Time::fixedDeltaTime);  // one fixed step
@@ -118,8 +118,8 @@ TEST(Component, FixedStepsFollowGameTime) {
 }
 
 TEST(Component, TriggerAndPointerHooksReachEnabledComponentsOnly) {
-    World world;
     std::vector<std::string> log;
+    World world;
     GameObject& ball = world.createObject("Ball");
     GameObject& water = world.createObject("Water");
     ball.addComponent<Recorder>(&log, "a");

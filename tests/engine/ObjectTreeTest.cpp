@@ -94,8 +94,8 @@ TEST(ObjectTree, ResourcesInstantiateAsClones) {
 }
 
 TEST(ObjectTree, DestructionWaitsForTheEndOfTheFrameAndTakesChildren) {
-    World world;
     std::vector<std::string> log;
+    World world;
     GameObject& parent = world.createObject("Parent");
     GameObject& child = world.createObject("Child", &parent);
     child.addComponent<Recorder>(&log, "child");

@@ -16,8 +16,8 @@ struct Loader : Component {
 };
 
 TEST(Scenes, ALoadTakesEffectAfterTheFrameAndKeepsMarkedObjects) {
-    World world;
     std::vector<std::string> loaded;
+    World world;
     world.scenes().sceneLoaded.subscribe(Delegate<const std::string&>::keyed(
         nullptr, 1, [&](const std::string& name) { loaded.push_back(name); }));
     Loader* loader = nullptr;

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -151,6 +152,26 @@ TEST(CourseGeometry, CurvesAndBumps) {
     EXPECT_NEAR(CourseGeometry::pieceHeight(bump, {1, 0}), 0.0f, 1e-6f);
     EXPECT_NEAR(CourseGeometry::pieceHeight(bump, {1, 1}), 0.3f, 1e-6f);
     EXPECT_NEAR(CourseGeometry::pieceHeight(bump, {1, 2}), 0.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace hoyo
+
+namespace hoyo {
+namespace {
+
+TEST(ShippedCourses, EveryFileParsesAndBuildsCleanly) {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(HOYO_SOURCE_DIR) + "/assets/courses")) {
+        std::string error;
+        auto course = CourseFile::load(entry.path(), error);
+        ASSERT_TRUE(course.has_value()) << error;
+        EXPECT_EQ(entry.path().filename().string(), "P" + std::to_string(course->level) + ".json");
+        CourseGeometry g(*course);
+        for (const std::string& p : g.problems()) ADD_FAILURE() << entry.path() << ": " << p;
+        ++count;
+    }
+    EXPECT_GE(count, 5);
 }
 
 }  // namespace

@@ -1,0 +1,669 @@
+#include "ads/PubliController.h"
+
+#include <array>
+#include <charconv>
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <string_view>
+
+#include "platform/device/DeviceBridge.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/json/JsonNode.h"
+#include "platform/net/HttpClient.h"
+
+namespace hoyo {
+
+Ref<PubliController> PubliController::publiController;
+std::optional<std::vector<Ref<InControladorRedParent>>> PubliController::manejadoresRedes;
+std::vector<InUbicacion> PubliController::ubicacionesBanners;
+std::vector<InUbicacion> PubliController::ubicacionesInters;
+std::vector<InUbicacion> PubliController::ubicacionesIncentivados;
+std::vector<InUbicacion> PubliController::ubicacionesNativos;
+std::vector<int> PubliController::indicesCascadaBanner;
+std::vector<int> PubliController::indicesCascadaInter;
+std::vector<int> PubliController::indicesCascadaIncentivados;
+std::vector<int> PubliController::indicesCascadanativos;
+std::string PubliController::pais = "00";
+std::string PubliController::idioma = "00";
+bool PubliController::inicializado = false;
+std::int32_t PubliController::tiempo_ultimo_inter = 0;
+std::function<void()> PubliController::inicializarPopupGDPR;
+
+namespace {
+
+// One ad format: where its defaults, orders, placements and waterfall positions live, and
+// how its default placements are named.
+struct Formato {
+    std::string_view nombre;  // as the reply's "nombre_ubicacion", lower case
+    std::vector<std::string> PubliController::*porDefecto;
+    std::vector<PubliController::Orden> PubliController::*orden;
+    std::vector<InUbicacion>* ubicaciones;
+    std::vector<int>* indices;
+    const char* prefijoId;
+    const char* tipo;
+    int w;
+    int h;
+    const char* descripcion;
+};
+
+const std::array<Formato, 4>& formatos() {
+    static const std::array<Formato, 4> all{{
+        {"banner", &PubliController::ordenPorDefectoBanners, &PubliController::ordenBanners,
+         &PubliController::ubicacionesBanners, &PubliController::indicesCascadaBanner, "PorDefecto-Banner-728x90px-",
+         "Banner", 728, 90, "Banner"},
+        {"interstitial", &PubliController::ordenPorDefectoInters, &PubliController::ordenInters,
+         &PubliController::ubicacionesInters, &PubliController::indicesCascadaInter,
+         "PorDefecto-Interstitial-720x1080px-", "Interstitial", 720, 1080, "Interstitial"},
+        {"incentivado", &PubliController::ordenPorDefectoIncentivados, &PubliController::ordenIncentivados,
+         &PubliController::ubicacionesIncentivados, &PubliController::indicesCascadaIncentivados,
+         "PorDefecto-Incentivado-720x1080px-", "Incentivado", 720, 1080, "Incentivados"},
+        {"nativo", &PubliController::ordenPorDefectoNativos, &PubliController::ordenNativos,
+         &PubliController::ubicacionesNativos, &PubliController::indicesCascadanativos, "PorDefecto-Nativo-720x720px-",
+         "Nativo", 720, 720, "Nativos"},
+    }};
+    return all;
+}
+
+std::string lowerAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+std::string upperAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+const Formato* formatoDe(const std::string& tipo) {
+    std::string nombre = lowerAscii(tipo);
+    for (const Formato& f : formatos())
+        if (f.nombre == nombre) return &f;
+    return nullptr;
+}
+
+// Every part, untrimmed, empty ones included: "a--b" gives "a", "", "b"; "" gives "".
+std::vector<std::string> dividir(std::string_view text, char separator) {
+    std::vector<std::string> parts;
+    for (;;) {
+        auto at = text.find(separator);
+        parts.emplace_back(text.substr(0, at));
+        if (at == std::string_view::npos) return parts;
+        text.remove_prefix(at + 1);
+    }
+}
+
+// The first `count` characters of UTF-8 text, never cutting one in half.
+std::string primerosCaracteres(const std::string& text, std::size_t count) {
+    std::size_t end = 0;
+    for (std::size_t seen = 0; end < text.size() && seen < count; ++seen) {
+        ++end;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    }
+    return text.substr(0, end);
+}
+
+std::size_t contarCaracteres(const std::string& text) {
+    std::size_t n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+// Two characters of a locale value, "00" when there are fewer.
+std::string dosCaracteres(const std::string& text) {
+    std::string two = contarCaracteres(text) >= 3 ? primerosCaracteres(text, 2) : text;
+    return contarCaracteres(two) < 2 ? "00" : two;
+}
+
+bool leerEntero32(std::string_view text, int& out) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+// "728x90px", blanks allowed: width and height.
+std::pair<int, int> leerResolucion(const std::string& resolucion, const std::string& id) {
+    std::string compacta;
+    for (std::size_t i = 0; i < resolucion.size(); ++i) {
+        if (resolucion.compare(i, 2, "px") == 0) {
+            ++i;
+            continue;
+        }
+        char c = resolucion[i];
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') compacta += c;
+    }
+    std::vector<std::string> partes = dividir(compacta, 'x');
+    int w = 0, h = 0;
+    if (partes.size() < 2 || !leerEntero32(partes[0], w) || !leerEntero32(partes[1], h))
+        throw std::runtime_error(str("the placement \"", id, "\" has the resolution \"", resolucion,
+                                     "\", which is not a width, an \"x\" and a height"));
+    return {w, h};
+}
+
+JsonNode requerido(const JsonNode& reply, const char* key) {
+    JsonNode node = reply.get(key);
+    if (!node.exists()) throw std::runtime_error(str("the reply has no \"", key, "\""));
+    return node;
+}
+
+InUbicacion ubicacionDesdeJson(const JsonNode& n) {
+    std::string id = n.get("id_ubicacion", "").asString().value_or("");
+    std::string tipo = n.get("nombre_ubicacion", "").asString().value_or("");
+    auto [w, h] = leerResolucion(n.get("resolucion_ubicacion", "0x0px").asString().value_or(""), id);
+    JsonNode redes = n.get("orden_redes");
+    if (!redes.exists()) throw std::runtime_error(str("the placement \"", id, "\" has no \"orden_redes\""));
+    std::optional<std::vector<std::string>> lista = PubliController::GetStringArray(redes);
+    PubliController::Orden orden;
+    if (lista) orden = std::make_shared<const std::vector<std::string>>(std::move(*lista));
+    return InUbicacion(id, tipo, w, h, orden, n.get("descripcion", "").asString().value_or(""),
+                       n.get("ignorarTiempos", false).asBool());
+}
+
+bool valido(int i, const std::vector<InUbicacion>& ubicaciones) {
+    return i >= 0 && static_cast<std::size_t>(i) < ubicaciones.size();
+}
+
+std::size_t largo(const PubliController::Orden& orden) { return orden ? orden->size() : 0; }
+
+// The order entry i of a table of the mediation, empty when there is none.
+PubliController::Orden ordenEn(const std::vector<PubliController::Orden>& tabla, int i) {
+    return i >= 0 && static_cast<std::size_t>(i) < tabla.size() ? tabla[static_cast<std::size_t>(i)] : nullptr;
+}
+
+const std::vector<PubliController::Orden>& tablaDelSingleton(std::vector<PubliController::Orden> PubliController::*tabla) {
+    static const std::vector<PubliController::Orden> ninguna;
+    PubliController* pc = PubliController::publiController.get();
+    return pc ? pc->*tabla : ninguna;
+}
+
+// A failing controller is logged and the request ends; the game goes on.
+template <class Call>
+void pedirAlControlador(InControladorRedParent& controlador, const char* peticion, Call call) {
+    try {
+        call();
+    } catch (const std::exception& ex) {
+        Log::error(str("aaa PubliController: la red ", controlador.red, " ha fallado en ", peticion, ": ", ex.what()));
+    }
+}
+
+bool caracterSeguroEnUrl(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_' || c == '~';
+}
+
+// Query values are encoded so that a setting cannot add parameters of its own.
+std::string codificarParaUrl(const std::string& value) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : value) {
+        if (caracterSeguroEnUrl(c)) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::int64_t segundosDelSistema() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+void PubliController::resetClassState() {
+    publiController = nullptr;
+    manejadoresRedes.reset();
+    for (const Formato& f : formatos()) {
+        f.ubicaciones->clear();
+        f.indices->clear();
+    }
+    pais = "00";
+    idioma = "00";
+    inicializado = false;
+    tiempo_ultimo_inter = 0;
+}
+
+void PubliController::awake() {
+    if (!publiController) publiController = this;
+}
+
+void PubliController::start() {
+    Log::info("aaa PubliController-110: Start()");
+    if (inicializado) return;
+    Log::info("aaa PubliController-1: Start()");
+    inicializado = true;
+    world().dontDestroyOnLoad(gameObject());
+    inicializarVariablesPorDefecto();
+    startCoroutine(leerDatosApp());
+    world().scenes().sceneLoaded.subscribe(Delegate<const std::string&>::bind(this, &PubliController::OnSceneLoaded));
+    escuchaEscenas_ = true;
+}
+
+void PubliController::onDestroy() {
+    // The scene manager outlives this object; a stale handler there would be called later.
+    if (escuchaEscenas_)
+        world().scenes().sceneLoaded.unsubscribe(
+            Delegate<const std::string&>::bind(this, &PubliController::OnSceneLoaded));
+    escuchaEscenas_ = false;
+}
+
+void PubliController::inicializarVariablesPorDefecto() {
+    for (const Formato& f : formatos()) {
+        std::size_t n = (this->*f.porDefecto).size();
+        f.indices->assign(n, 0);
+        f.ubicaciones->assign(n, InUbicacion());
+    }
+    pais = getPaisAndroid();
+    idioma = getIdiomaAndroid();
+    Log::info(str("aaa: ", pais, " - ", idioma));
+    for (const Formato& f : formatos()) {
+        const std::vector<std::string>& defectos = this->*f.porDefecto;
+        std::vector<Orden>& tabla = this->*f.orden;
+        tabla.assign(defectos.size(), nullptr);
+        for (std::size_t k = 0; k < defectos.size(); ++k) {
+            tabla[k] = std::make_shared<const std::vector<std::string>>(dividirRedes(defectos[k]));
+            (*f.ubicaciones)[k] =
+                InUbicacion(str(f.prefijoId, k + 1), f.tipo, f.w, f.h, tabla[k], f.descripcion, false);
+        }
+    }
+}
+
+std::string PubliController::getPaisAndroid() {
+    try {
+        DeviceBridge* bridge = world().service<DeviceBridge>();
+        if (!bridge) throw std::runtime_error("there is no device bridge");
+        return upperAscii(dosCaracteres(bridge->country()));
+    } catch (const std::exception& ex) {
+        Log::info(str("aaa: 1654781", ex.what()));
+        return "00";
+    }
+}
+
+std::string PubliController::getIdiomaAndroid() {
+    try {
+        DeviceBridge* bridge = world().service<DeviceBridge>();
+        if (!bridge) throw std::runtime_error("there is no device bridge");
+        return lowerAscii(dosCaracteres(bridge->displayLanguage()));
+    } catch (const std::exception& ex) {
+        Log::info(str("aaa: 1654782", ex.what()));
+        return "00";
+    }
+}
+
+std::string PubliController::urlDatosApp() const {
+    return str(servidorPubli, "get_app_cliente?id=", idApp, "&version=", codificarParaUrl(versionApp),
+               "&user=", codificarParaUrl(usuarioPubli));
+}
+
+Routine PubliController::leerDatosApp() {
+    std::string body;
+    if (HttpClient* http = world().service<HttpClient>()) {
+        HttpResponse respuesta = co_await http->get(urlDatosApp());
+        body = std::move(respuesta.body);
+    } else {
+        Log::error("aaa PubliController: no HTTP client; the ad configuration cannot be fetched");
+    }
+    procesarDatosApp(body);
+}
+
+bool PubliController::procesarDatosApp(const std::string& body) {
+    try {
+        aplicarDatosApp(body);
+    } catch (const std::exception& ex) {
+        Log::error(str("aaa PubliController: Error leyendo los datos de la app, no se inicializan las redes: ",
+                       ex.what()));
+        return false;
+    }
+    inicializarControladoresRedes();
+    return true;
+}
+
+void PubliController::aplicarDatosApp(const std::string& body) {
+    if (body.size() < 2)
+        throw std::runtime_error(str("the reply body has ", body.size(), " character(s), too few to hold a wrapped object"));
+    std::string error;
+    std::optional<JsonNode> reply = JsonNode::parse(std::string_view(body).substr(1, body.size() - 2), error);
+    if (!reply) throw std::runtime_error("the reply is not JSON: " + error);
+    // "id" and "nombre" are part of the reply but nothing here uses them.
+    tiempoEntreInterstitials = reply->get("tiempo_entre_inter", 60).asInt();
+    tiempos_entre_inters = GetIntArray(requerido(*reply, "tiempo_entre_inters"));
+    categories = GetStringArray(requerido(*reply, "categories"));
+    std::optional<std::vector<InUbicacion>> ubicaciones = GetUbicacionesFromJson(requerido(*reply, "ubicaciones"));
+    if (!ubicaciones) throw std::runtime_error("\"ubicaciones\" holds no placement");
+    asignarOrdenRedesEnUbicaciones(*ubicaciones);
+    colocarUbicaciones(*ubicaciones);
+}
+
+std::optional<std::vector<int>> PubliController::GetIntArray(const JsonNode& node) {
+    if (!node.exists()) throw std::runtime_error("no node where a list of numbers was expected");
+    if (node.count() < 1) return std::nullopt;
+    std::vector<int> out;
+    for (const JsonNode& child : node.children()) out.push_back(child.asInt());
+    if (out.size() == 1 && out[0] == 0) return std::nullopt;
+    return out;
+}
+
+std::optional<std::vector<std::string>> PubliController::GetStringArray(const JsonNode& node) {
+    if (!node.exists()) throw std::runtime_error("no node where a list of texts was expected");
+    if (node.count() < 1) return std::nullopt;
+    std::vector<std::string> out;
+    for (const JsonNode& child : node.children()) out.push_back(child.asString().value_or(""));
+    if (out.size() == 1 && out[0].empty()) return std::nullopt;
+    return out;
+}
+
+std::optional<std::vector<InUbicacion>> PubliController::GetUbicacionesFromJson(const JsonNode& node) {
+    if (!node.exists()) throw std::runtime_error("no node where a list of placements was expected");
+    if (node.count() < 1) return std::nullopt;
+    std::vector<InUbicacion> out;
+    for (const JsonNode& child : node.children()) out.push_back(ubicacionDesdeJson(child));
+    return out;
+}
+
+namespace {
+
+// The placement's index within its format, or a failure that stops the configuration.
+std::size_t indiceValido(const InUbicacion& ub, const Formato& f) {
+    int indice = ub.getIndiceUbicacion();
+    if (!valido(indice, *f.ubicaciones))
+        throw std::runtime_error(str("the placement \"", ub.id, "\" of format ", f.nombre, " has the index ", indice,
+                                     ", outside the ", f.ubicaciones->size(), " placement(s) of its format"));
+    return static_cast<std::size_t>(indice);
+}
+
+}  // namespace
+
+void PubliController::asignarOrdenRedesEnUbicaciones(const std::vector<InUbicacion>& ubs) {
+    for (const InUbicacion& ub : ubs)
+        if (const Formato* f = formatoDe(ub.tipo)) (this->*f->orden)[indiceValido(ub, *f)] = ub.orden;
+}
+
+void PubliController::colocarUbicaciones(const std::vector<InUbicacion>& ubs) {
+    for (const InUbicacion& ub : ubs)
+        if (const Formato* f = formatoDe(ub.tipo)) (*f->ubicaciones)[indiceValido(ub, *f)] = ub;
+}
+
+void PubliController::inicializarControladoresRedes() {
+    manejadoresRedes.emplace(controladoresRedes.size());
+    for (std::size_t i = 0; i < controladoresRedes.size(); ++i) {
+        try {
+            GameObject* objeto = controladoresRedes[i].get();
+            if (!objeto) throw std::runtime_error(str("the network controller object ", i, " is missing"));
+            auto* controlador = objeto->getComponent<InControladorRedParent>();
+            if (!controlador)
+                throw std::runtime_error(str("the object \"", objeto->name(), "\" carries no network controller"));
+            (*manejadoresRedes)[i] = controlador;
+            controlador->inicializar(*this);
+        } catch (const std::exception& ex) {
+            Log::error(str("aaa PubliController-110: Error en Controladores Redes, no se puede cargar el InControladorRed. ",
+                           ex.what()));
+        }
+    }
+    if (!inicializarPopupGDPR) return;
+    try {
+        inicializarPopupGDPR();
+    } catch (const std::exception& ex) {
+        Log::error(str("aaa PubliController: the consent popup could not be prepared: ", ex.what()));
+    }
+}
+
+Ref<InControladorRedParent> PubliController::getControladorRed(const std::string& red) {
+    Log::info("aaa PubliController-142: Obteniendo el controlador para la red: " + red);
+    try {
+        if (!manejadoresRedes) throw std::runtime_error("the network controllers are not set up yet");
+        std::string buscada = lowerAscii(red);
+        for (std::size_t i = 0; i < manejadoresRedes->size(); ++i) {
+            InControladorRedParent* controlador = (*manejadoresRedes)[i].get();
+            if (!controlador) throw std::runtime_error(str("the network controller at position ", i, " is missing"));
+            if (lowerAscii(controlador->red) == buscada) return controlador;
+        }
+    } catch (const std::exception& ex) {
+        Log::error(str("aaa PubliController-153: Error obteniendo el controlador para la red: ", ex.what()));
+        return nullptr;
+    }
+    Log::info("aaa PubliController-123: No hay ningún manejador de red para " + red);
+    return nullptr;
+}
+
+std::vector<std::string> PubliController::dividirRedes(const std::string& redesRaw) { return dividir(redesRaw, '-'); }
+
+std::int32_t PubliController::Time_now() {
+    std::int64_t seconds = publiController ? publiController->world().clock().now() : segundosDelSistema();
+    auto now = static_cast<std::int32_t>(seconds);
+    Log::info(str("aaa Tiempo desde ultimo inter: ", static_cast<std::int64_t>(now) - tiempo_ultimo_inter));
+    return now;
+}
+
+namespace {
+
+template <class Args>
+Args argumentos(const std::string& red) {
+    Args args;
+    args.setRed(red);
+    return args;
+}
+
+PubliController* singletonPara(const char* entrada, const std::string& red) {
+    Log::info(str("aaa PubliController: ", entrada, " de la red ", red));
+    PubliController* pc = PubliController::publiController.get();
+    if (!pc) Log::error(str("aaa PubliController: ", entrada, " without a mediation object; the event is lost"));
+    return pc;
+}
+
+}  // namespace
+
+// A failing handler of the loaded and reward events passes back to the reporting controller.
+void PubliController::IncentivadoCargado(const std::string& red) {
+    if (PubliController* pc = singletonPara("IncentivadoCargado", red))
+        pc->OnIncentivadoCargado.raise(pc, argumentos<IncentivadoEventArgs>(red));
+}
+
+void PubliController::RecompensaIncentivado(const std::string& red) {
+    if (PubliController* pc = singletonPara("RecompensaIncentivado", red))
+        pc->DarRecompensaIncentivado.raise(pc, argumentos<IncentivadoEventArgs>(red));
+}
+
+// A failing handler of the closing and interstitial events ends that raise quietly.
+void PubliController::IncentivadoCerrado(const std::string& red) {
+    PubliController* pc = singletonPara("IncentivadoCerrado", red);
+    try {
+        if (pc) pc->OnIncentivadoCerrado.raise(pc, argumentos<IncentivadoEventArgs>(red));
+    } catch (...) {
+    }
+}
+
+void PubliController::InterstitialOpened(const std::string& red) {
+    PubliController* pc = singletonPara("InterstitialOpened", red);
+    try {
+        if (pc) pc->OnInterstitialOpened.raise(pc, argumentos<InterstitialEventArgs>(red));
+    } catch (...) {
+    }
+}
+
+void PubliController::InterstitialCerrado(const std::string& red) {
+    PubliController* pc = singletonPara("InterstitialCerrado", red);
+    try {
+        if (pc) pc->OnInterstitialClosed.raise(pc, argumentos<InterstitialEventArgs>(red));
+    } catch (...) {
+    }
+}
+
+void PubliController::cargarBanner(int i) {
+    Log::info(str("aaa PubliController-290: Cargando Banner ", i));
+    if (valido(i, ubicacionesBanners)) indicesCascadaBanner[static_cast<std::size_t>(i)] = 0;
+    cargarSiguienteBanner(i);
+}
+
+void PubliController::cargarSiguienteBanner(int indice_banner) {
+    if (!valido(indice_banner, ubicacionesBanners)) {
+        Log::info(str("aaa: El banner ", indice_banner, " que estás intentando cargar no existe."));
+        return;
+    }
+    int k = indicesCascadaBanner[static_cast<std::size_t>(indice_banner)]++;
+    Orden orden = ordenEn(ordenBanners, indice_banner);
+    if (static_cast<std::size_t>(k) >= largo(orden)) {
+        Log::info("aaa: La cascada ha terminado sin poder cargar ningún banner");
+        return;
+    }
+    const std::string& clave = (*orden)[static_cast<std::size_t>(k)];
+    Ref<InControladorRedParent> controlador = getControladorRed(clave);
+    if (controlador && checkBanner()) {
+        Log::info("aaa: Lanzando Banner " + controlador->red);
+        pedirAlControlador(*controlador, "mostrarBanner", [&] { controlador->mostrarBanner(indice_banner); });
+        return;
+    }
+    Log::info("aaa: No hay controlador para la red " + clave);
+}
+
+void PubliController::cargarSiguienteInter(int indice_inter) {
+    if (!valido(indice_inter, ubicacionesInters)) {
+        Log::info(str("aaa: El inter ", indice_inter, " que estás intentando cargar no existe."));
+        return;
+    }
+    auto i = static_cast<std::size_t>(indice_inter);
+    int k = indicesCascadaInter[i]++;
+    Orden orden = ubicacionesInters[i].orden;
+    auto pos = static_cast<std::size_t>(k);
+    if (pos >= largo(ordenEn(tablaDelSingleton(&PubliController::ordenInters), indice_inter)) || pos >= largo(orden)) {
+        Log::info("aaa: La cascada ha terminado sin poder cargar ningún inter");
+        return;
+    }
+    const std::string clave = (*orden)[pos];
+    if (Ref<InControladorRedParent> controlador = getControladorRed(clave)) {
+        Log::info("aaa: Lanzando Inter " + controlador->red);
+        pedirAlControlador(*controlador, "mostrarInterstitial", [&] { controlador->mostrarInterstitial(indice_inter); });
+        return;
+    }
+    Log::info("No hay controlador para la red " + clave);
+}
+
+void PubliController::cargarSiguienteIncentivado(int indice_incentivado) {
+    if (!valido(indice_incentivado, ubicacionesIncentivados)) {
+        Log::info(str("aaa: El incentivado ", indice_incentivado, " que estás intentando cargar no existe."));
+        return;
+    }
+    auto i = static_cast<std::size_t>(indice_incentivado);
+    int k = indicesCascadaIncentivados[i]++;
+    Orden orden = ubicacionesIncentivados[i].orden;
+    auto pos = static_cast<std::size_t>(k);
+    if (pos >= largo(ordenEn(tablaDelSingleton(&PubliController::ordenIncentivados), indice_incentivado)) ||
+        pos >= largo(orden)) {
+        Log::info("aaa: La cascada ha terminado sin poder cargar ningún incentivado");
+        return;
+    }
+    const std::string clave = (*orden)[pos];
+    if (Ref<InControladorRedParent> controlador = getControladorRed(clave)) {
+        Log::info("aaa: Lanzando Incentivado " + controlador->red);
+        pedirAlControlador(*controlador, "mostrarIncentivado",
+                           [&] { controlador->mostrarIncentivado(indice_incentivado); });
+        return;
+    }
+    Log::info("aaa: No hay controlador para la red " + clave);
+}
+
+void PubliController::mostrarIncentivado(int i) {
+    Log::info(str("aaa: Mostrando Incentivado ", i));
+    if (valido(i, ubicacionesIncentivados)) indicesCascadaIncentivados[static_cast<std::size_t>(i)] = 0;
+    cargarSiguienteIncentivado(i);
+}
+
+void PubliController::cargarInter(int i) {
+    Log::info(str("aaa11: Cargando Inter ", i));
+    if (!valido(i, ubicacionesInters)) {
+        cargarSiguienteInter(i);
+        return;
+    }
+    PubliController* pc = publiController.get();
+    if (!pc) {
+        Log::error("aaa PubliController: an interstitial was asked for without a mediation object");
+        return;
+    }
+    indicesCascadaInter[static_cast<std::size_t>(i)] = 0;
+    std::int32_t now = Time_now();
+    if (!ubicacionesInters[static_cast<std::size_t>(i)].ignorarTiempos) {
+        if (!pc->admitirInter(now)) return;
+        tiempo_ultimo_inter = now;
+    }
+    cargarSiguienteInter(i);
+}
+
+bool PubliController::admitirInter(std::int32_t now) {
+    std::int64_t desdeUltimo = static_cast<std::int64_t>(now) - tiempo_ultimo_inter;
+    bool porTabla = tiempos_entre_inters && static_cast<std::size_t>(indice_tiempos_entre_inters) <
+                                                tiempos_entre_inters->size() && indice_tiempos_entre_inters >= 0;
+    int gap = porTabla ? (*tiempos_entre_inters)[static_cast<std::size_t>(indice_tiempos_entre_inters)]
+                       : tiempoEntreInterstitials;
+    if (desdeUltimo <= gap) return false;
+    if (porTabla) ++indice_tiempos_entre_inters;
+    return true;
+}
+
+void PubliController::mostrarInter(int i) { cargarInter(i); }
+
+void PubliController::ClickMoreApps(int i) {
+    std::int32_t reloj = tiempo_ultimo_inter;
+    cargarInter(i);
+    tiempo_ultimo_inter = reloj;
+}
+
+void PubliController::cargarIncentivado() {
+    Log::info("aaa PubliController-82: cargarIncentivado() ");
+    PubliController* pc = publiController.get();
+    if (!pc) {
+        Log::error("aaa PubliController: cargarIncentivado() without a mediation object");
+        return;
+    }
+    for (std::size_t i = 0; i < pc->controladoresRedes.size(); ++i) {
+        try {
+            if (!manejadoresRedes) throw std::runtime_error("the network controllers are not set up yet");
+            InControladorRedParent* controlador = i < manejadoresRedes->size() ? (*manejadoresRedes)[i].get() : nullptr;
+            if (!controlador) throw std::runtime_error(str("the network controller at position ", i, " is missing"));
+            controlador->cargarIncentivado();
+        } catch (const std::exception& ex) {
+            Log::error(str("aaa PubliController-91: Error en Controladores Redes, no se puede cargar el Incentivado. ",
+                           ex.what(), "con la red num ", i));
+        }
+    }
+}
+
+void PubliController::OcultarBanners() {
+    try {
+        if (!manejadoresRedes) return;
+        for (const Ref<InControladorRedParent>& controlador : *manejadoresRedes) {
+            if (!controlador) return;
+            controlador->ocultarBanner();
+        }
+    } catch (const std::exception&) {
+        // The first failure ends the hiding; the rest keep their banners until the next load.
+    }
+}
+
+bool PubliController::checkBanner() const {
+    const std::string& escena = world().scenes().activeScene();
+    std::vector<std::string> partes = dividir(escenasConBanners, ',');
+    Log::info("auxConBanner sceneName " + escena);
+    for (const std::string& parte : partes) {
+        Log::info("auxConBanner " + parte);
+        if (parte == escena) return true;
+    }
+    return false;
+}
+
+void PubliController::OnSceneLoaded(const std::string& scene) {
+    OcultarBanners();
+    for (const std::string& parte : dividir(escenasConBanners, ','))
+        if (parte == scene) cargarBanner(0);
+    for (const std::string& parte : dividir(escenasSinInters, ','))
+        if (parte == scene) return;
+    cargarInter(0);
+}
+
+}  // namespace hoyo

@@ -1,0 +1,19 @@
+#include "platform/audio/AudioClip.h"
+
+#include <stdexcept>
+
+#include "platform/engine/Log.h"
+
+namespace hoyo {
+
+AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::vector<std::int16_t> samples)
+    : name_(std::move(name)), channels_(channels), sampleRate_(sampleRate), samples_(std::move(samples)) {
+    if (channels_ != 1 && channels_ != 2)
+        throw std::invalid_argument(str("audio clip \"", name_, "\": ", channels_, " channels; only 1 or 2 are supported"));
+    if (sampleRate_ <= 0) throw std::invalid_argument(str("audio clip \"", name_, "\": sample rate ", sampleRate_));
+    if (samples_.size() % static_cast<std::size_t>(channels_) != 0)
+        throw std::invalid_argument(str("audio clip \"", name_, "\": ", samples_.size(), " samples do not fill ",
+                                        channels_, "-channel frames"));
+}
+
+}  // namespace hoyo

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace hoyo {
+
+// A sound in memory: 16-bit PCM, mono or stereo (samples interleaved left, right).
+class AudioClip {
+public:
+    // Throws std::invalid_argument for a channel count other than 1 or 2, a rate that is
+    // not positive, or a sample count that does not fill whole frames.
+    AudioClip(std::string name, int channels, int sampleRate, std::vector<std::int16_t> samples);
+
+    const std::string& name() const { return name_; }
+    int channels() const { return channels_; }
+    int sampleRate() const { return sampleRate_; }
+    const std::vector<std::int16_t>& samples() const { return samples_; }
+    std::size_t frames() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+    // Length in seconds.
+    double length() const { return static_cast<double>(frames()) / sampleRate_; }
+
+private:
+    std::string name_;
+    int channels_;
+    int sampleRate_;
+    std::vector<std::int16_t> samples_;
+};
+
+}  // namespace hoyo

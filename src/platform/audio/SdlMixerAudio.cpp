@@ -1,0 +1,126 @@
+#include "platform/audio/SdlMixerAudio.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/engine/Log.h"
+
+namespace hoyo {
+namespace {
+
+// One device per process: SDL_mixer's channels are global.
+std::atomic<bool> gDeviceTaken{false};
+
+}  // namespace
+
+void SdlMixerAudio::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+
+SdlMixerAudio::SdlMixerAudio(const Time& time) : fallback_(time) {
+    if (gDeviceTaken.exchange(true)) {
+        Log::warning("audio: the sound device is already open; this audio plays silently");
+        return;
+    }
+    open_ = openDevice();
+    if (!open_) gDeviceTaken = false;
+}
+
+bool SdlMixerAudio::openDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::warning(str("audio: no sound device (", SDL_GetError(), "); playing silently"));
+        return false;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        Log::warning(str("audio: the sound device cannot be opened (", Mix_GetError(), "); playing silently"));
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_QuerySpec(&rate_, &format_, &deviceChannels_);
+    Mix_AllocateChannels(kChannels);
+    channelVoice_.assign(kChannels, 0);
+    Log::info(str("audio: ", SDL_GetCurrentAudioDriver(), " device at ", rate_, " Hz, ", deviceChannels_, " channels"));
+    return true;
+}
+
+SdlMixerAudio::~SdlMixerAudio() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    chunks_.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    gDeviceTaken = false;
+}
+
+Mix_Chunk* SdlMixerAudio::chunkFor(const std::shared_ptr<const AudioClip>& clip) {
+    if (auto it = chunks_.find(clip.get()); it != chunks_.end()) return it->second.chunk.get();
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels()), clip->sampleRate(), format_,
+                          static_cast<Uint8>(deviceChannels_), rate_) < 0) {
+        Log::warning(str("audio: clip \"", clip->name(), "\" cannot be converted (", SDL_GetError(), ")"));
+        return nullptr;
+    }
+    Converted converted{clip, {}, nullptr};
+    cvt.len = static_cast<int>(clip->samples().size() * sizeof(std::int16_t));
+    converted.pcm.resize(static_cast<std::size_t>(cvt.len) * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
+    std::memcpy(converted.pcm.data(), clip->samples().data(), static_cast<std::size_t>(cvt.len));
+    cvt.buf = converted.pcm.data();
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+        Log::warning(str("audio: clip \"", clip->name(), "\" cannot be converted (", SDL_GetError(), ")"));
+        return nullptr;
+    }
+    Uint32 bytes = static_cast<Uint32>(cvt.needed ? cvt.len_cvt : cvt.len);
+    converted.chunk.reset(Mix_QuickLoad_RAW(converted.pcm.data(), bytes));
+    if (!converted.chunk) return nullptr;
+    Mix_Chunk* chunk = converted.chunk.get();
+    chunks_.emplace(clip.get(), std::move(converted));
+    return chunk;
+}
+
+Audio::Voice SdlMixerAudio::play(std::shared_ptr<const AudioClip> clip, float volume, bool loop) {
+    if (!open_) return fallback_.play(std::move(clip), volume, loop);
+    if (!clip || clip->frames() == 0) return 0;
+    Mix_Chunk* chunk = chunkFor(clip);
+    if (!chunk) return 0;
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0 || channel >= kChannels) return 0;  // every channel busy: the sound is dropped
+    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    if (paused()) Mix_Pause(channel);
+    Voice voice = next_++;
+    channelVoice_[static_cast<std::size_t>(channel)] = voice;
+    return voice;
+}
+
+int SdlMixerAudio::channelOf(Voice voice) const {
+    if (voice == 0) return -1;
+    auto it = std::find(channelVoice_.begin(), channelVoice_.end(), voice);
+    return it == channelVoice_.end() ? -1 : static_cast<int>(it - channelVoice_.begin());
+}
+
+void SdlMixerAudio::stop(Voice voice) {
+    if (!open_) return fallback_.stop(voice);
+    int channel = channelOf(voice);
+    if (channel < 0) return;
+    Mix_HaltChannel(channel);
+    channelVoice_[static_cast<std::size_t>(channel)] = 0;
+}
+
+bool SdlMixerAudio::isPlaying(Voice voice) const {
+    if (!open_) return fallback_.isPlaying(voice);
+    int channel = channelOf(voice);
+    return channel >= 0 && Mix_Playing(channel) != 0;
+}
+
+void SdlMixerAudio::applyPause(bool paused) {
+    if (!open_) return fallback_.setPaused(paused);
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
+}  // namespace hoyo

@@ -46,7 +46,7 @@ Json queryObject(const QueryPairs& pairs) {
 
 }  // namespace
 
-std::string percentDecode(std::string_view text, bool plusIsBlank) {
+std::string percentDecode(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -59,7 +59,7 @@ std::string percentDecode(std::string_view text, bool plusIsBlank) {
                 continue;
             }
         }
-        out += (plusIsBlank && c == '+') ? ' ' : c;
+        out += c;
     }
     return out;
 }
@@ -74,7 +74,7 @@ QueryPairs decodeQuery(std::string_view query) {
         std::size_t equals = part.find('=');
         std::string_view key = part.substr(0, equals);
         std::string_view value = equals == std::string_view::npos ? std::string_view{} : part.substr(equals + 1);
-        pairs.emplace_back(percentDecode(key, true), percentDecode(value, true));
+        pairs.emplace_back(percentDecode(key), percentDecode(value));
     }
     return pairs;
 }
@@ -102,7 +102,7 @@ std::string RequestLog::toJsonLine(const Entry& entry) {
     Json line;
     line["time"] = isoTime(entry.time);
     line["method"] = entry.method;
-    line["path"] = percentDecode(target.substr(0, question), false);
+    line["path"] = percentDecode(target.substr(0, question));
     line["query"] = queryObject(decodeQuery(query));
     line["target"] = entry.target;
     // Requests may carry any bytes; invalid UTF-8 becomes U+FFFD instead of failing the read-back.

@@ -11,11 +11,11 @@ namespace hoyo {
 
 using QueryPairs = std::vector<std::pair<std::string, std::string>>;
 
-// Percent-decoding as browsers and curl encode queries: "%41" is "A", "+" is a blank.
-// A malformed escape is kept as written rather than dropped.
-std::string percentDecode(std::string_view text, bool plusIsBlank);
+// "%41" is "A"; a malformed escape is kept as written rather than dropped.
+std::string percentDecode(std::string_view text);
 
-// The pairs of a query string ("a=1&b=&c"), decoded, in the order they were sent.
+// The pairs of a query string ("a=1&b=&c"), percent-decoded, in the order they were sent.
+// "+" stays "+": the game sends its values unencoded, so a plus is a plus.
 QueryPairs decodeQuery(std::string_view query);
 
 // Every request the server has seen, kept in memory for tests to read back. Thread-safe:

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <regex>
+#include <set>
+
+#include "TestSupport.h"
+
+namespace hoyo::test {
+namespace {
+
+const std::string kConfigPath = "/get_app_cliente?id=17&version=1&user=admin";
+const std::string kCampaignsPath =
+    "/get_campanas_cliente?pais=ES&idioma=es&categorias[]=deportes&plataforma=Android&user=admin&id=17&version=1";
+
+// The game drops the first and the last character of the body unseen.
+std::string unwrapped(const std::string& body) { return body.size() < 2 ? "" : body.substr(1, body.size() - 2); }
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+TEST(ConfigurationReply, IsTheScenarioObjectWrappedInOneCharacterEachSide) {
+    RunningServer server(scenarioPath("normal.json"));
+    auto res = server.client->Get(kConfigPath);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    ASSERT_GE(res->body.size(), 2u);
+    EXPECT_NE(res->body.front(), '{');
+    EXPECT_NE(res->body.back(), '}');
+    Json config = Json::parse(unwrapped(res->body));
+    // Same members in the same order: the game reads them in order.
+    EXPECT_EQ(config.dump(), readJson(scenarioPath("normal.json"))["config"].dump());
+}
+
+TEST(CampaignsReply, IsTheScenarioCampaignsWithPageAddressesOnThisServer) {
+    RunningServer server(scenarioPath("normal.json"));
+    auto res = server.client->Get(kCampaignsPath);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    std::string expected = readJson(scenarioPath("normal.json"))["campaigns"].dump();
+    replaceAll(expected, "{base}", server.base());
+    EXPECT_EQ(Json::parse(res->body).dump(), expected);
+}
+
+TEST(CampaignsReply, EveryCreativePageIsServedAndEveryFormatIsOffered) {
+    RunningServer server(scenarioPath("normal.json"));
+    Json campaigns = Json::parse(server.client->Get(kCampaignsPath)->body);
+    std::set<std::string> formats;
+    for (const Json& campaign : campaigns) {
+        ASSERT_FALSE(campaign["recursos"].empty()) << campaign.dump();
+        for (const Json& creative : campaign["recursos"]) {
+            formats.insert(creative["tipo"].get<std::string>());
+            std::string url = creative["url"].get<std::string>();
+            ASSERT_EQ(url.rfind(server.base(), 0), 0u) << url;
+            auto page = server.client->Get("/" + url.substr(server.base().size()) + "&enviar_eventos=true");
+            ASSERT_TRUE(page);
+            EXPECT_EQ(page->status, 200) << url;
+            EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8") << url;
+        }
+    }
+    EXPECT_EQ(formats, (std::set<std::string>{"Banner", "Interstitial", "Incentivado"}));
+}
+
+TEST(NormalScenario, HoldsAPlacementOfEachFormatWithAnOrderOfKnownNetworks) {
+    Json config = readJson(scenarioPath("normal.json"))["config"];
+    EXPECT_EQ(config["tiempo_entre_inters"], Json::array({30, 90}));
+    EXPECT_TRUE(config.contains("tiempo_entre_inter"));
+    EXPECT_FALSE(config["categories"].empty());
+    const std::set<std::string> networks = {"Admob", "Kestrel", "Nuestra"};
+    const std::regex resolution(R"(\d+x\d+px)");
+    std::set<std::string> formats;
+    for (const Json& placement : config["ubicaciones"]) {
+        formats.insert(placement["nombre_ubicacion"].get<std::string>());
+        EXPECT_TRUE(std::regex_match(placement["resolucion_ubicacion"].get<std::string>(), resolution));
+        std::string id = placement["id_ubicacion"].get<std::string>();
+        EXPECT_EQ(id.substr(id.rfind('-')), "-1") << id;
+        const Json& order = placement["orden_redes"];
+        ASSERT_FALSE(order.empty()) << id;
+        for (const Json& key : order) EXPECT_TRUE(networks.count(key.get<std::string>())) << id << ": " << key;
+        // The house-ads network never hands a request back, so it ends every waterfall.
+        EXPECT_EQ(order.back(), "Nuestra") << id;
+    }
+    EXPECT_EQ(formats, (std::set<std::string>{"banner", "interstitial", "incentivado"}));
+}
+
+struct BrokenCase {
+    std::string scenario;
+    std::function<void(const httplib::Result&)> check;
+};
+
+Json unwrappedObject(const httplib::Result& res) {
+    EXPECT_EQ(res->status, 200);
+    return Json::parse(unwrapped(res->body));
+}
+
+void expectOnlyMissing(const httplib::Result& res, const std::string& key) {
+    Json config = unwrappedObject(res);
+    EXPECT_FALSE(config.contains(key));
+    for (const char* other : {"tiempo_entre_inters", "categories", "ubicaciones"}) {
+        if (other != key) {
+            EXPECT_TRUE(config.contains(other)) << other;
+        }
+    }
+}
+
+const Json& placementNamed(const Json& config, const std::string& format) {
+    for (const Json& placement : config["ubicaciones"])
+        if (placement["nombre_ubicacion"] == format) return placement;
+    throw std::runtime_error("no " + format + " placement");
+}
+
+class BrokenScenario : public testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenScenario, ServesWhatItsNameSays) {
+    RunningServer server(scenarioPath(GetParam().scenario));
+    auto res = server.client->Get(kConfigPath);
+    ASSERT_TRUE(res);
+    GetParam().check(res);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Configuration, BrokenScenario,
+    testing::Values(
+        BrokenCase{"config-one-char.json",
+                   [](const httplib::Result& res) {
+                       EXPECT_EQ(res->status, 200);
+                       EXPECT_EQ(res->body.size(), 1u);
+                   }},
+        BrokenCase{"config-no-tiempo-entre-inters.json",
+                   [](const httplib::Result& res) { expectOnlyMissing(res, "tiempo_entre_inters"); }},
+        BrokenCase{"config-no-categories.json",
+                   [](const httplib::Result& res) { expectOnlyMissing(res, "categories"); }},
+        BrokenCase{"config-no-ubicaciones.json",
+                   [](const httplib::Result& res) { expectOnlyMissing(res, "ubicaciones"); }},
+        BrokenCase{"config-ubicaciones-empty.json",
+                   [](const httplib::Result& res) {
+                       Json config = unwrappedObject(res);
+                       ASSERT_TRUE(config["ubicaciones"].is_array());
+                       EXPECT_TRUE(config["ubicaciones"].empty());
+                   }},
+        BrokenCase{"config-placement-no-orden-redes.json",
+                   [](const httplib::Result& res) {
+                       Json config = unwrappedObject(res);
+                       EXPECT_FALSE(placementNamed(config, "interstitial").contains("orden_redes"));
+                       EXPECT_TRUE(placementNamed(config, "banner").contains("orden_redes"));
+                   }},
+        BrokenCase{"config-resolution-capital-x.json",
+                   [](const httplib::Result& res) {
+                       Json config = unwrappedObject(res);
+                       EXPECT_EQ(placementNamed(config, "banner")["resolucion_ubicacion"], "728X90px");
+                   }},
+        BrokenCase{"config-interstitial-index-3.json",
+                   [](const httplib::Result& res) {
+                       Json config = unwrappedObject(res);
+                       std::vector<std::string> ids;
+                       for (const Json& p : config["ubicaciones"])
+                           if (p["nombre_ubicacion"] == "interstitial") ids.push_back(p["id_ubicacion"]);
+                       ASSERT_FALSE(ids.empty());
+                       EXPECT_EQ(ids.back().substr(ids.back().rfind('-')), "-3");
+                   }},
+        BrokenCase{"config-unparseable.json",
+                   [](const httplib::Result& res) {
+                       EXPECT_EQ(res->status, 200);
+                       ASSERT_GE(res->body.size(), 2u);
+                       EXPECT_THROW(Json::parse(unwrapped(res->body)), Json::parse_error);
+                   }},
+        BrokenCase{"config-transfer-failed.json",
+                   [](const httplib::Result& res) {
+                       EXPECT_EQ(res->status, 500);
+                       EXPECT_TRUE(res->body.empty());
+                   }}),
+    [](const testing::TestParamInfo<BrokenCase>& info) {
+        std::string name = info.param.scenario.substr(0, info.param.scenario.find('.'));
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
+
+// The dead-slow file waits longer than any client; a copy with a short delay shows that
+// the wait is only a wait: a patient client still gets the normal reply.
+TEST(DeadSlowScenario, OutwaitsAnImpatientClientAndThenServesTheConfiguration) {
+    Json scenario = readJson(scenarioPath("config-dead-slow.json"));
+    EXPECT_GE(scenario["responses"]["get_app_cliente"]["delay_ms"].get<int>(), 60000);
+    scenario["responses"]["get_app_cliente"]["delay_ms"] = 1500;
+    TempDir dir;
+    RunningServer server(dir.write("slow.json", scenario.dump()));
+
+    httplib::Client impatient("127.0.0.1", server.port);
+    impatient.set_read_timeout(std::chrono::milliseconds(100));
+    auto gaveUp = impatient.Get(kConfigPath);
+    EXPECT_FALSE(gaveUp);
+    EXPECT_EQ(gaveUp.error(), httplib::Error::Read);
+
+    httplib::Client patient("127.0.0.1", server.port);
+    patient.set_read_timeout(std::chrono::seconds(60));
+    auto res = patient.Get(kConfigPath);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(Json::parse(unwrapped(res->body)).dump(), scenario["config"].dump());
+}
+
+}  // namespace
+}  // namespace hoyo::test

@@ -32,9 +32,10 @@ float Camera::aspect() const {
 }
 
 glm::mat4 Camera::viewMatrix() const {
-    // Our camera looks along +z with +x to the right; GL looks along -z, so flip x and z.
+    // Our camera looks along +z with +x to the right (a left-handed view); GL looks along -z
+    // with +x to the right, so only z flips. The mirror turns outward faces clockwise.
     glm::mat4 world = glm::translate(glm::mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
-    glm::mat4 flip = glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, -1.0f));
+    glm::mat4 flip = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
     return flip * glm::inverse(world);
 }
 

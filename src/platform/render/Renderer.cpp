@@ -1,0 +1,106 @@
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <GLES3/gl3.h>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CanvasPass.h"
+#include "platform/render/ImageFile.h"
+#include "platform/render/MeshPass.h"
+
+namespace hoyo {
+namespace {
+
+std::vector<Camera*> camerasByDepth(World& world) {
+    std::vector<Camera*> cameras;
+    for (Camera* c : world.findObjectsOfType<Camera>())
+        if (c->enabled() && !c->destroyed()) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    return cameras;
+}
+
+}  // namespace
+
+Renderer::Renderer(int shadowMapSize) {
+    if (!glGetString(GL_VERSION)) throw std::runtime_error("the renderer needs a current GL ES context; open a Window first");
+    meshes_ = std::make_unique<MeshPass>(shadowMapSize);
+    canvas_ = std::make_unique<CanvasPass>();
+}
+
+Renderer::~Renderer() = default;
+
+glm::ivec2 Renderer::drawableSize(World& world) const {
+    const Screen* screen = world.service<Screen>();
+    return screen ? glm::ivec2(std::max(screen->width, 1), std::max(screen->height, 1)) : glm::ivec2(1280, 720);
+}
+
+void Renderer::draw(World& world) {
+    size_ = drawableSize(world);
+    std::vector<Camera*> cameras = camerasByDepth(world);
+    meshes_->gather(world);
+    if (!cameras.empty()) meshes_->drawShadows();
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size_.x, size_.y);
+    if (cameras.empty()) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (Camera* camera : cameras) {
+        const glm::vec4& bg = camera->backgroundColor;
+        glClearColor(bg.r, bg.g, bg.b, bg.a);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        meshes_->draw(*camera, world.time().time());
+    }
+
+    Canvas2D* canvas = world.service<Canvas2D>();
+    stats_ = {static_cast<int>(cameras.size()), cameras.empty() ? 0 : meshes_->meshCount(), 0,
+              canvas ? static_cast<int>(canvas->quads().size()) : 0, meshes_->cachedMeshes()};
+    if (canvas) {
+        canvas_->draw(*canvas, glm::vec2(size_));
+        canvas->clear();
+    }
+    stats_.drawCalls = meshes_->drawCalls() + canvas_->drawCalls();
+}
+
+Image Renderer::capture() const {
+    Image image;
+    if (size_.x <= 0 || size_.y <= 0) return image;
+    image.width = size_.x;
+    image.height = size_.y;
+    const std::size_t row = static_cast<std::size_t>(size_.x) * 4;
+    std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(size_.y));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size_.x, size_.y, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    image.rgba.resize(bottomUp.size());
+    for (int y = 0; y < size_.y; ++y)
+        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(size_.y - 1 - y)), row,
+                    image.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
+    // A screen has no transparency, whatever the framebuffer's alpha channel kept.
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+    return image;
+}
+
+bool Renderer::saveScreenshot(const std::filesystem::path& png) const {
+    if (size_.x <= 0) {
+        Log::error(str("Renderer: no frame has been drawn yet; nothing to save to ", png.string()));
+        return false;
+    }
+    std::string error;
+    if (!ImageFile::savePng(png, capture(), error)) {
+        Log::error(str("Renderer: cannot save the screenshot ", png.string(), ": ", error));
+        return false;
+    }
+    Log::info(str("Renderer: screenshot saved to ", png.string()));
+    return true;
+}
+
+}  // namespace hoyo

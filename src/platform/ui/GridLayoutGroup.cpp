@@ -22,7 +22,7 @@ int GridLayoutGroup::columns(int childCount, float width) const {
     if (childCount <= 0) return 1;
     switch (constraint) {
         case Constraint::FixedColumnCount:
-            return std::max(1, constraintCount);
+            return std::clamp(constraintCount, 1, childCount);
         case Constraint::FixedRowCount: {
             int rows = std::max(1, constraintCount);
             return (childCount + rows - 1) / rows;

@@ -26,7 +26,8 @@ public:
 
     // `size` is this element's rectangle size in reference units.
     void applyLayout(glm::vec2 size);
-    // Columns used for `childCount` children in a rectangle `width` units wide.
+    // Columns used for `childCount` children in a rectangle `width` units wide; never more
+    // than there are children, so a short last grid still aligns as a block.
     int columns(int childCount, float width) const;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/ui/Image.h"
 
+#include <algorithm>
+
 #include <stb/stb_image.h>
 
 #include "platform/engine/Log.h"
@@ -59,7 +61,10 @@ void Image::drawRounded(const UiDrawContext& context, const Rect& screen, const 
     disc.texture = context.ui.cornerTexture(context.canvas.textures());
     disc.uvMin = {0.0f, 0.0f};
     disc.uvMax = {1.0f, 1.0f};
-    glm::vec2 radius = cornerRadius * context.unitScale * context.mapping.scale;
+    // One radius for both axes, at most half the shorter side, keeps the corners circular.
+    glm::vec2 scale = context.unitScale * context.mapping.scale;
+    float r = std::min({cornerRadius, screen.width() * 0.5f / scale.x, screen.height() * 0.5f / scale.y});
+    glm::vec2 radius = r * scale;
     NineSlice::emit(context.canvas, screen, {radius.x, radius.y, radius.x, radius.y}, glm::vec4(0.5f), disc);
 }
 

@@ -17,7 +17,8 @@ namespace hoyo::ui {
 class Image : public Graphic {
 public:
     int texture = 0;  // 0: plain colour
-    // The part of the texture shown, in texture fractions from its top-left corner.
+    // The part of the texture shown, in fractions with v up as on the screen ((0, 0) is the
+    // picture's bottom-left corner), as the 2D canvas takes them.
     glm::vec2 uvMin{0.0f, 0.0f};
     glm::vec2 uvMax{1.0f, 1.0f};
     // Corner radius of an untextured image, in reference units.

@@ -20,17 +20,17 @@ void NineSlice::emit(Canvas2D& canvas, const Rect& screen, glm::vec4 screenBorde
     // Screen x and y edges, left to right and bottom to top.
     float xs[4] = {screen.min.x, screen.min.x + screenBorder.x * fx, screen.max.x - screenBorder.z * fx, screen.max.x};
     float ys[4] = {screen.min.y, screen.min.y + screenBorder.y * fy, screen.max.y - screenBorder.w * fy, screen.max.y};
-    // Texture rows run from the top, so the bottom screen row takes the last texture row.
+    // Texture coordinates run the same way as the screen (v up), so cells map one to one.
     float us[4] = {whole.uvMin.x, whole.uvMin.x + uvBorder.x, whole.uvMax.x - uvBorder.z, whole.uvMax.x};
-    float vs[4] = {whole.uvMax.y, whole.uvMax.y - uvBorder.y, whole.uvMin.y + uvBorder.w, whole.uvMin.y};
+    float vs[4] = {whole.uvMin.y, whole.uvMin.y + uvBorder.y, whole.uvMax.y - uvBorder.w, whole.uvMax.y};
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             if (xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;
             Quad2D q = whole;
             q.min = {xs[col], ys[row]};
             q.max = {xs[col + 1], ys[row + 1]};
-            q.uvMin = {us[col], vs[row + 1]};
-            q.uvMax = {us[col + 1], vs[row]};
+            q.uvMin = {us[col], vs[row]};
+            q.uvMax = {us[col + 1], vs[row + 1]};
             canvas.add(q);
         }
     }

@@ -170,8 +170,10 @@ void UiSystem::emitGlyphs(Canvas2D& canvas, Font& font, const std::vector<TextLa
         q.max = screen.max;
         q.color = colour;
         q.texture = texture;
-        q.uvMin = glm::vec2(g.atlas) * texel;
-        q.uvMax = (glm::vec2(g.atlas) + (g.max - g.min)) * texel;
+        // Atlas rows are stored from the top; canvas coordinates have v up.
+        glm::vec2 size = g.max - g.min;
+        q.uvMin = {g.atlas.x * texel, 1.0f - (g.atlas.y + size.y) * texel};
+        q.uvMax = {(g.atlas.x + size.x) * texel, 1.0f - g.atlas.y * texel};
         canvas.add(q);
     }
 }

@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
         std::cerr << "hoyo-adserver: " << e.what() << " (see --pages)\n";
         return 2;
     }
-    // Blocked before the server starts its worker threads, which inherit the mask.
+    // Blocked before the server starts its worker threads, which inherit the mask. On Linux
+    // a blocked signal stays pending even when a shell started us with it ignored.
     sigset_t set = stopSignals();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     hoyo::AdServer server(std::move(*scenario), std::move(*pages), std::cout);

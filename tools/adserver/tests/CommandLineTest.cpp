@@ -87,6 +87,15 @@ TEST_P(StopSignal, EndsTheServerCleanly) {
 INSTANTIATE_TEST_SUITE_P(CommandLine, StopSignal, testing::Values(SIGINT, SIGTERM),
                          [](const testing::TestParamInfo<int>& info) { return info.param == SIGINT ? "SIGINT" : "SIGTERM"; });
 
+// Shells start background commands with SIGINT ignored; Ctrl-C must still stop the server.
+TEST(CommandLine, StopsOnSigintEvenWhenStartedWithItIgnored) {
+    ServerProcess process({"--port", "0", "--scenario", scenarioPath("normal.json")},
+                          {"/bin/bash", "-c", "trap '' INT; exec \"$0\" \"$@\""});
+    ASSERT_TRUE(process.port()) << process.output();
+    EXPECT_EQ(process.stop(SIGINT), 0);
+    EXPECT_NE(process.output().find("stopped\n"), std::string::npos) << process.output();
+}
+
 // A reply held back by a long delay must not hold the server up when it is told to stop.
 TEST(CommandLine, StopsCleanlyWhileAReplyIsHeldBack) {
     RunningServer server(scenarioPath("config-dead-slow.json"));

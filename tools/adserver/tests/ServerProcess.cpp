@@ -14,8 +14,9 @@ namespace hoyo::test {
 
 std::string ServerProcess::binary() { return HOYO_ADSERVER_BINARY; }
 
-ServerProcess::ServerProcess(std::vector<std::string> args) {
+ServerProcess::ServerProcess(std::vector<std::string> args, std::vector<std::string> launcher) {
     args.insert(args.begin(), binary());
+    args.insert(args.begin(), launcher.begin(), launcher.end());
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t actions;

@@ -15,7 +15,8 @@ namespace hoyo::test {
 // its per-request log lines never block it.
 class ServerProcess {
 public:
-    explicit ServerProcess(std::vector<std::string> args);
+    // launcher, when given, runs first and is handed the binary and args (a shell, say).
+    explicit ServerProcess(std::vector<std::string> args, std::vector<std::string> launcher = {});
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;

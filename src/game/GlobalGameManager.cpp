@@ -1,0 +1,50 @@
+#include "game/GlobalGameManager.h"
+
+#include <string>
+
+#include "game/DragMouseOrbit.h"
+#include "game/playerController.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/World.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+
+namespace hoyo {
+
+float GlobalGameManager::maxDistance = 3.0f;
+
+bool GlobalGameManager::isAtRest(const glm::vec3& v) {
+    return v.x * v.x + v.y * v.y + v.z * v.z < 9.99999944E-11f;
+}
+
+void GlobalGameManager::awake() {
+    if (pelota) lastPosition = pelota->transform().position();
+    playerController::canShoot = true;
+}
+
+void GlobalGameManager::start() {
+    nivelActual = world().prefs().getInt("nivel", 0);
+    nivel = world().find("P" + std::to_string(nivelActual) + "(Clone)/Final/mesh_TrackGrassHole_01_Hole/Hoyo");
+}
+
+void GlobalGameManager::lateUpdate() {
+    if (!rbBola) return;
+    bolaquieta = isAtRest(rbBola->velocity());
+    playerController::canShoot = bolaquieta;
+}
+
+Routine GlobalGameManager::managePostShoot() {
+    tiroHecho = false;
+    lastPosition = pelota->transform().position();
+    while (bolaquieta) co_await endOfFrame();
+    bolaquieta = false;
+    tirosHechos += 1;
+    while (!bolaquieta) co_await endOfFrame();
+    if (cam) {
+        if (auto* orbit = cam->gameObject().getComponent<DragMouseOrbit>()) orbit->changePos(pelota.get(), nivel.get());
+    }
+    co_await seconds(1.0);
+    tiroHecho = true;
+}
+
+}  // namespace hoyo

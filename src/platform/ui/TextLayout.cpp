@@ -76,41 +76,49 @@ float TextLayout::lineWidth(const Line& line) const {
     return width;
 }
 
+float TextLayout::lineStart(const Line& line, HorizontalAlignment alignment, const Rect& rect) const {
+    float width = lineWidth(line);
+    // A first letter reaching left of its pen (a "j") stays inside the rectangle.
+    float overhang = line.begin < line.end ? static_cast<float>(std::max(0, -items_[line.begin].glyph->offset.x)) : 0.0f;
+    float left = std::ceil(rect.min.x) + overhang;
+    float right = std::floor(rect.max.x - width);
+    float x = alignment == HorizontalAlignment::Left     ? left
+              : alignment == HorizontalAlignment::Center ? std::round(rect.center().x - width * 0.5f)
+                                                         : right;
+    return right >= left ? std::clamp(x, left, right) : x;
+}
+
 void TextLayout::place(const Font::Metrics& metrics, const Settings& settings, const Rect& rect) {
     placed_.clear();
-    float lineHeight = metrics.lineHeight() * settings.lineSpacing;
+    // Snapping keeps whole glyph bitmaps inside: a bitmap reaches at most the rounded-up
+    // ascent above its baseline and the rounded-up descent below it.
+    float step = std::max(1.0f, std::round(metrics.lineHeight() * settings.lineSpacing));
+    float above = std::ceil(metrics.ascent), below = std::ceil(-metrics.descent);
     float glyphHeight = metrics.ascent - metrics.descent;
     if (settings.truncate) {
-        float room = rect.height() - glyphHeight;
-        std::size_t fits = room < 0.0f ? 0 : static_cast<std::size_t>(std::floor(room / std::max(lineHeight, 1.0f))) + 1;
+        float room = std::floor(rect.max.y) - std::ceil(rect.min.y) - above - below;
+        std::size_t fits = room < 0.0f ? 0 : static_cast<std::size_t>(std::floor(room / step)) + 1;
         if (lines_.size() > fits) lines_.resize(fits);
     }
     if (lines_.empty()) return;
-    float height = static_cast<float>(lines_.size() - 1) * lineHeight + glyphHeight;
-    float top = settings.vertical == VerticalAlignment::Top      ? rect.max.y
-                : settings.vertical == VerticalAlignment::Middle ? rect.center().y + height * 0.5f
-                                                                 : rect.min.y + height;
-    float baseline = std::round(top - metrics.ascent);
+    float span = static_cast<float>(lines_.size() - 1) * step;
+    float baseline = settings.vertical == VerticalAlignment::Top ? std::floor(rect.max.y) - above
+                     : settings.vertical == VerticalAlignment::Bottom
+                         ? std::ceil(rect.min.y) + below + span
+                         : std::round(rect.center().y + (span + glyphHeight) * 0.5f - metrics.ascent);
     for (const Line& line : lines_) {
-        float width = lineWidth(line);
-        float x = settings.horizontal == HorizontalAlignment::Left     ? rect.min.x
-                  : settings.horizontal == HorizontalAlignment::Center ? rect.center().x - width * 0.5f
-                                                                       : rect.max.x - width;
-        // A first letter reaching left of its pen (a "j") stays inside the rectangle.
-        if (settings.horizontal == HorizontalAlignment::Left && line.begin < line.end)
-            x -= static_cast<float>(std::min(0, items_[line.begin].glyph->offset.x));
-        float pen = std::round(x);
+        float pen = lineStart(line, settings.horizontal, rect);
         for (std::size_t i = line.begin; i < line.end; ++i) {
             const Item& item = items_[i];
             if (i > line.begin) pen += item.kern;
             const Font::Glyph& g = *item.glyph;
             if (g.drawable()) {
-                glm::vec2 min{std::round(pen) + static_cast<float>(g.offset.x), baseline - static_cast<float>(g.offset.y + g.size.y)};
+                glm::vec2 min{std::floor(pen) + static_cast<float>(g.offset.x), baseline - static_cast<float>(g.offset.y + g.size.y)};
                 placed_.push_back({min, min + glm::vec2(g.size), g.atlas, item.codepoint});
             }
             pen += g.advance;
         }
-        baseline -= std::round(lineHeight);
+        baseline -= step;
     }
 }
 

@@ -52,6 +52,7 @@ private:
     void measure(Font& font, int pixelSize);
     void breakLines(float maxWidth, bool wrap);
     float lineWidth(const Line& line) const;
+    float lineStart(const Line& line, HorizontalAlignment alignment, const Rect& rect) const;
     void place(const Font::Metrics& metrics, const Settings& settings, const Rect& rect);
 
     std::vector<char32_t> codepoints_;

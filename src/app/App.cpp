@@ -7,6 +7,9 @@
 #include <thread>
 
 #include "platform/engine/Log.h"
+#include "platform/input/PointerCommands.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
 #include "scenes/SceneRegistry.h"
 
 namespace hoyo {
@@ -22,11 +25,13 @@ App::App(Options options) : options_(std::move(options)) {
     world_ = std::make_unique<World>(options_.headless ? WallClock::Mode::Manual : WallClock::Mode::System);
     world_->setService<Input>(&input_);
     addEngineCommands(automation_);
+    PointerCommands::add(automation_);
     registerScenes(*world_);
 }
 
 App::~App() {
     world_.reset();  // components may still write settings as they go
+    platform_.reset();
     if (prefs_) prefs_->flush();
     prefs_.reset();
     if (logSink_) Log::removeSink(logSink_);
@@ -67,6 +72,17 @@ void App::openLog() {
     });
 }
 
+std::optional<int> App::openPlatform() {
+    try {
+        platform_ = std::make_unique<Platform>(*world_, input_, Platform::Settings{options_.headless, options_.fullscreen});
+    } catch (const std::exception& ex) {
+        std::cerr << "hoyo: cannot open the game window (" << ex.what()
+                  << "); is a display available? Try --headless, or run under xvfb-run\n";
+        return 1;
+    }
+    return std::nullopt;
+}
+
 void App::startScene() {
     std::string first = options_.scene.empty() ? firstSceneName() : options_.scene;
     world_->loadSceneNow(first);
@@ -79,8 +95,39 @@ void App::requestStop(int exitCode) {
 
 void App::frame() {
     world_->frame(kHeadlessFrameTime);
+    if (platform_) platform_->present();
     input_.clearFrameState();
+    ++framesRun_;
     if (gSignalled) requestStop(0);
+}
+
+bool App::screenshotDue() const {
+    return !options_.screenshot.empty() && options_.frames >= 0 && framesRun_ + 1 >= options_.frames;
+}
+
+// The window's loop: real frame times, paced by vsync or else capped at 60 frames a second.
+int App::runWindow() {
+    using clock = std::chrono::steady_clock;
+    Window& window = *platform_->window();
+    auto last = clock::now();
+    const auto minFrame = std::chrono::microseconds(16667);
+    while (!stop_ && !gSignalled && !window.quitRequested()) {
+        if (options_.frames >= 0 && framesRun_ >= options_.frames) break;
+        window.pollEvents();
+        auto now = clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        world_->frame(dt);
+        if (screenshotDue() && !platform_->renderer()->saveScreenshot(options_.screenshot)) exitCode_ = 1;
+        window.swap();
+        input_.clearFrameState();
+        ++framesRun_;
+        if (!window.vsyncActive()) {
+            auto spent = clock::now() - now;
+            if (spent < minFrame) std::this_thread::sleep_for(minFrame - spent);
+        }
+    }
+    return exitCode_;
 }
 
 void App::runFrames(int frames) {
@@ -110,11 +157,16 @@ int App::run() {
         }
         script = std::move(*parsed);
     }
+    if (!options_.screenshot.empty() && (options_.headless || options_.frames < 1)) {
+        std::cerr << "hoyo: --screenshot needs a window and --frames N (N at least 1)\n";
+        return 2;
+    }
     if (auto failed = openDataDir()) return *failed;
+    if (auto failed = openPlatform()) return *failed;
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    if (!options_.headless) Log::warning("this build has no window yet; running headless");
     startScene();
+    if (!options_.headless && options_.script.empty()) return runWindow();
     if (!options_.script.empty()) {
         automation_.run(script, *this, stop_);
     } else if (options_.frames >= 0) {

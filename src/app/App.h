@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "app/Platform.h"
 #include "platform/engine/Automation.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Prefs.h"
@@ -35,21 +36,27 @@ public:
 
     // Steps before run() that tests call one by one. Each returns an exit code on failure.
     std::optional<int> openDataDir();
+    std::optional<int> openPlatform();
     void startScene();
+    Platform* platform() const { return platform_.get(); }
 
 private:
     void frame();
     void openLog();
+    int runWindow();
+    bool screenshotDue() const;
 
     Options options_;
     std::ofstream logFile_;
     int logSink_ = 0;
     std::unique_ptr<Prefs> prefs_;
-    std::unique_ptr<World> world_;
     Input input_;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<Platform> platform_;
     Automation automation_;
     bool stop_ = false;
     int exitCode_ = 0;
+    long framesRun_ = 0;
 };
 
 }  // namespace hoyo

@@ -78,6 +78,21 @@ TEST(Component, BuildersSetFieldsBeforeSetUp) {
     EXPECT_EQ(reads->seenAtAwake, 7);
 }
 
+TEST(Component, ASetUpThatInstantiatesLeavesTheOthersSetUpToo) {
+    std::vector<std::string> log;
+    World world;
+    world.resources().add("Prefabs/Course", [&](World&, GameObject& root) { root.addComponent<Recorder>(&log, "course"); });
+    struct Loader : Component {
+        void awake() override { world().instantiate("Prefabs/Course"); }
+    };
+    world.scenes().add("S", [&](World& w) {
+        w.createObject("Ball").addComponent<Loader>();
+        w.createObject("Other").addComponent<Recorder>(&log, "other");
+    });
+    world.loadSceneNow("S");
+    EXPECT_EQ(log, (std::vector<std::string>{"course:awake", "course:enable", "other:awake", "other:enable"}));
+}
+
 TEST(Component, InactiveObjectsAreSetUpWhenFirstActivated) {
     std::vector<std::string> log;
     World world;

@@ -73,8 +73,12 @@ void World::awakeIfReady(Component& c) {
 }
 
 void World::flushAwakes() {
-    for (std::size_t i = 0; i < awakeQueue_.size(); ++i) awakeIfReady(*awakeQueue_[i]);
-    awakeQueue_.clear();
+    // A set-up may instantiate a resource, which flushes its own components on the way.
+    while (!awakeQueue_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(awakeQueue_);
+        for (Component* c : batch) awakeIfReady(*c);
+    }
 }
 
 void World::sendEnabled(Component& c, bool enabled) {

@@ -1,0 +1,69 @@
+#include "app/Platform.h"
+
+#include "platform/audio/ClipLibrary.h"
+#include "platform/audio/SdlMixerAudio.h"
+#include "platform/audio/SilentAudio.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/World.h"
+#include "platform/input/PointerDispatch.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/input/SdlInput.h"
+#include "platform/net/HttpClient.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Canvas2D.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/ui/UiSystem.h"
+
+namespace hoyo {
+
+Platform::Platform(World& world, Input& input, const Settings& settings) : world_(world) {
+    if (!settings.headless) {
+        Window::Settings ws;
+        ws.fullscreen = settings.fullscreen;
+        window_ = std::make_unique<Window>(ws);
+        renderer_ = std::make_unique<Renderer>();
+        sdlInput_ = std::make_unique<SdlInput>(input, *window_);
+        world.setService<Screen>(&window_->screen());
+        audio_ = std::make_unique<SdlMixerAudio>(world.time());
+    } else {
+        world.setService<Screen>(&headlessScreen_);
+        scriptedInput_ = std::make_unique<ScriptedInput>(input);
+        world.setService<ScriptedInput>(scriptedInput_.get());
+        audio_ = std::make_unique<SilentAudio>(world.time());
+    }
+    world.setService<Audio>(audio_.get());
+    clips_ = std::make_unique<ClipLibrary>(ClipLibrary::synthesised());
+    world.setService<ClipLibrary>(clips_.get());
+
+    http_ = std::make_unique<HttpClient>();
+    world.setService<HttpClient>(http_.get());
+    world.addSystem(*http_);
+
+    pointer_ = std::make_unique<PointerDispatch>();
+    world.addSystem(*pointer_);
+
+    physics_ = std::make_unique<PhysicsWorld>();
+    world.setService<PhysicsWorld>(physics_.get());
+    world.addSystem(*physics_);
+
+    canvas_ = std::make_unique<Canvas2D>();
+    world.setService<Canvas2D>(canvas_.get());
+    ui_ = std::make_unique<ui::UiSystem>(world);
+    world.setService<ui::UiSystem>(ui_.get());
+    world.addSystem(*ui_);
+    if (renderer_) world.addSystem(*renderer_);
+}
+
+// The world goes first (its objects leave the physics as they are destroyed); the app
+// makes sure of that order.
+Platform::~Platform() = default;
+
+void Platform::present() {
+    if (window_)
+        window_->swap();
+    else
+        canvas_->clear();
+}
+
+}  // namespace hoyo

@@ -105,7 +105,8 @@ TEST(CommandLine, StopsCleanlyWhileAReplyIsHeldBack) {
         client.Get("/get_app_cliente?id=1");
     });
     httplib::Client control("127.0.0.1", server.port);
-    while (control.Get("/_requests")->body.find("get_app_cliente") == std::string::npos) std::this_thread::yield();
+    while (control.Get("/_requests")->body.find("get_app_cliente") == std::string::npos)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(server.process->stop(SIGTERM), 0);
     waiting.join();
 }

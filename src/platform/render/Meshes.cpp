@@ -91,6 +91,21 @@ std::vector<std::array<std::size_t, 3>> triangulate(const std::vector<glm::vec2>
     return out;
 }
 
+bool segmentsCross(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, const glm::vec2& d) {
+    float d1 = cross2(c, d, a), d2 = cross2(c, d, b), d3 = cross2(a, b, c), d4 = cross2(a, b, d);
+    return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0)) && d1 != 0 && d2 != 0 && d3 != 0 && d4 != 0;
+}
+
+bool selfIntersecting(const std::vector<glm::vec2>& poly) {
+    const std::size_t n = poly.size();
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1) continue;  // neighbours through the closing edge
+            if (segmentsCross(poly[i], poly[(i + 1) % n], poly[j], poly[(j + 1) % n])) return true;
+        }
+    return false;
+}
+
 std::vector<glm::vec2> cleanOutline(const std::vector<glm::vec2>& outline) {
     std::vector<glm::vec2> poly;
     for (const glm::vec2& p : outline) {
@@ -99,6 +114,7 @@ std::vector<glm::vec2> cleanOutline(const std::vector<glm::vec2>& outline) {
     }
     if (poly.size() > 1 && glm::distance(poly.front(), poly.back()) <= 1e-6f) poly.pop_back();
     if (poly.size() < 3) throw std::invalid_argument("extruded outline needs at least three distinct points");
+    if (selfIntersecting(poly)) throw std::invalid_argument("extruded outline crosses itself");
     float area = signedArea(poly);
     if (std::abs(area) < 1e-9f) throw std::invalid_argument("extruded outline encloses no area");
     if (area < 0.0f) std::reverse(poly.begin(), poly.end());
@@ -168,7 +184,8 @@ MeshHandle Meshes::sphere(float radius, int segments, int rings) {
         for (int s = 0; s <= segments; ++s) {
             float u = static_cast<float>(s) / static_cast<float>(segments);
             float a = -u * glm::two_pi<float>();
-            glm::vec3 n(std::sin(polar) * std::sin(a), -std::cos(polar), std::sin(polar) * std::cos(a));
+            float ring = (r == 0 || r == rings) ? 0.0f : std::sin(polar);  // poles exactly on the axis
+            glm::vec3 n(ring * std::sin(a), r == 0 ? -1.0f : r == rings ? 1.0f : std::cos(polar), ring * std::cos(a));
             addVertex(m, n * radius, n, {u, v});
         }
     }

@@ -54,6 +54,7 @@ inline constexpr const char* kMeshVertex =
 inline constexpr const char* kMeshFragment =
     "#version 300 es\n"
     "precision highp float;\n"
+    "precision highp int;\n"
     "precision highp sampler2DShadow;\n"
     "in vec3 vWorld;\n"
     "in vec3 vNormal;\n"
@@ -97,9 +98,9 @@ inline constexpr const char* kMeshFragment =
     "    float spec = ndl > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), shininess) * strength : 0.0;\n"
     "    vec3 color = albedo.rgb * (uAmbient + uLightColor * ndl * lightSeen) + uLightColor * spec * lightSeen;\n"
     "    if (uWater == 1) {\n"
-    "        float crest = smoothstep(0.025, 0.05, waveHeight(vWorld.xz, uTime));\n"
+    "        float crest = smoothstep(0.02, 0.06, waveHeight(vWorld.xz, uTime));\n"
     "        float grazing = pow(1.0 - max(dot(n, v), 0.0), 3.0);\n"
-    "        color = mix(color, uAmbient + uLightColor * 0.35, 0.5 * grazing) + vec3(0.25) * crest * lightSeen;\n"
+    "        color = mix(color, uAmbient + uLightColor * 0.35, 0.5 * grazing) + vec3(0.15) * crest * lightSeen;\n"
     "    }\n"
     "    fragColor = vec4(color, albedo.a);\n"
     "}\n";

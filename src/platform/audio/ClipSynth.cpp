@@ -26,54 +26,98 @@ double ClipSynth::midi(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12
 
 double ClipSynth::envelope(const Envelope& e, double t, double duration) {
     if (t < 0.0 || t >= duration) return 0.0;
-    double attack = e.attack > 0.0 ? smoothstep(t / e.attack) : 1.0;
     double decay = e.decay > 0.0 ? std::exp(-t / e.decay) : 1.0;
-    double release = e.release > 0.0 ? smoothstep((duration - t) / e.release) : 1.0;
-    return attack * decay * release;
+    return edges(e, t, duration) * decay;
 }
 
-double ClipSynth::wave(Wave w, double phase, double t) {
-    switch (w) {
-        case Wave::Sine: return std::sin(phase);
-        case Wave::Soft: return std::sin(phase) + 0.25 * std::sin(2.0 * phase) + 0.08 * std::sin(3.0 * phase);
-        case Wave::Triangle: {
-            double x = std::fmod(phase / kTau, 1.0);
-            return 4.0 * std::abs(x - 0.5) - 1.0;
-        }
-        case Wave::Chime: return std::sin(phase) + 0.45 * std::exp(-t / 0.08) * std::sin(2.76 * phase);
-    }
-    return 0.0;
+// The attack and release of the envelope, without its decay.
+double ClipSynth::edges(const Envelope& e, double t, double duration) {
+    double attack = e.attack > 0.0 && t < e.attack ? smoothstep(t / e.attack) : 1.0;
+    double release = e.release > 0.0 && duration - t < e.release ? smoothstep((duration - t) / e.release) : 1.0;
+    return attack * release;
 }
 
-void ClipSynth::mix(std::size_t frame, double value, double pan) {
-    if (circular_ && frames_ > 0) frame %= frames_;
+void ClipSynth::mix(std::size_t frame, double value, const Pan& pan) {
+    if (circular_ && frames_ > 0 && frame >= frames_) frame %= frames_;
     if (frame >= frames_) return;
     std::size_t at = frame * static_cast<std::size_t>(channels_);
     if (channels_ == 1) {
         mix_[at] += value;
         return;
     }
-    // Equal-power pan keeps a moved sound as loud as a centred one.
-    double angle = (std::clamp(pan, -1.0, 1.0) + 1.0) * std::numbers::pi / 4.0;
-    mix_[at] += value * std::cos(angle) * std::numbers::sqrt2;
-    mix_[at + 1] += value * std::sin(angle) * std::numbers::sqrt2;
+    mix_[at] += value * pan.left;
+    mix_[at + 1] += value * pan.right;
 }
 
+// Equal power: a sound moved to one side is as loud as a centred one.
+ClipSynth::Pan ClipSynth::panGains(double pan) {
+    double angle = (std::clamp(pan, -1.0, 1.0) + 1.0) * std::numbers::pi / 4.0;
+    return {std::cos(angle) * std::numbers::sqrt2, std::sin(angle) * std::numbers::sqrt2};
+}
+
+// A sine and cosine advanced by rotation instead of calls to sin: a few thousand notes of
+// music are synthesised at start-up. Renormalised now and then against rounding drift.
+struct ClipSynth::Rotor {
+    double c = 1.0, s = 0.0, stepC = 1.0, stepS = 0.0;
+    explicit Rotor(double step) : stepC(std::cos(step)), stepS(std::sin(step)) {}
+    void advance(std::size_t i) {
+        double nc = c * stepC - s * stepS;
+        s = s * stepC + c * stepS;
+        c = nc;
+        if ((i & 1023u) == 1023u) {
+            double r = 1.0 / std::sqrt(c * c + s * s);
+            c *= r;
+            s *= r;
+        }
+    }
+};
+
+// Exponential falls run as per-sample factors, like the rotors.
 void ClipSynth::add(const Note& n) {
     auto first = static_cast<std::size_t>(std::llround(n.start * kSampleRate));
     auto count = static_cast<std::size_t>(std::llround(n.duration * kSampleRate));
-    double phase = 0.0;
+    if (count == 0) return;
+    Pan pan = panGains(n.pan);
+    double step = kTau * n.frequency / kSampleRate;
+    bool gliding = n.glide != 1.0;
+    double stepGrowth = gliding ? std::pow(n.glide, 1.0 / static_cast<double>(count)) : 1.0;
+    double decayFactor = n.envelope.decay > 0.0 ? std::exp(-1.0 / (n.envelope.decay * kSampleRate)) : 1.0;
+    double partialFactor = std::exp(-1.0 / (kChimePartialDecay * kSampleRate));
+    double decay = 1.0, partial = 1.0, phase = 0.0;
+    Rotor fundamental(step), inharmonic(step * kChimePartial);
     for (std::size_t i = 0; i < count; ++i) {
         double t = static_cast<double>(i) / kSampleRate;
-        double frequency = n.frequency * std::pow(n.glide, t / n.duration);
-        mix(first + i, n.gain * envelope(n.envelope, t, n.duration) * wave(n.wave, phase, t), n.pan);
-        phase += kTau * frequency / kSampleRate;
+        Oscillator o = gliding ? Oscillator{std::sin(phase), std::cos(phase), std::sin(kChimePartial * phase), phase}
+                               : Oscillator{fundamental.s, fundamental.c, inharmonic.s, phase};
+        double value = n.gain * edges(n.envelope, t, n.duration) * decay * wave(n.wave, o, partial);
+        mix(first + i, value, pan);
+        phase += step;
+        step *= stepGrowth;
+        decay *= decayFactor;
+        partial *= partialFactor;
+        fundamental.advance(i);
+        inharmonic.advance(i);
     }
+}
+
+double ClipSynth::wave(Wave w, const Oscillator& o, double partial) {
+    double s = o.sine;
+    switch (w) {
+        case Wave::Sine: return s;
+        case Wave::Soft: return s + 0.25 * (2.0 * s * o.cosine) + 0.08 * (3.0 * s - 4.0 * s * s * s);
+        case Wave::Triangle: {
+            double x = std::fmod(o.phase / kTau, 1.0);
+            return 4.0 * std::abs(x - 0.5) - 1.0;
+        }
+        case Wave::Chime: return s + 0.45 * partial * o.partialSine;
+    }
+    return 0.0;
 }
 
 void ClipSynth::add(const Noise& n) {
     auto first = static_cast<std::size_t>(std::llround(n.start * kSampleRate));
     auto count = static_cast<std::size_t>(std::llround(n.duration * kSampleRate));
+    Pan pan = panGains(n.pan);
     double low = 0.0;
     for (std::size_t i = 0; i < count; ++i) {
         double t = static_cast<double>(i) / kSampleRate;
@@ -81,7 +125,7 @@ void ClipSynth::add(const Noise& n) {
         double white = static_cast<double>(seed_ >> 8) / static_cast<double>(1u << 24) * 2.0 - 1.0;
         double k = n.brightness + (n.brightnessEnd - n.brightness) * (t / n.duration);
         low += std::clamp(k, 0.001, 1.0) * (white - low);
-        mix(first + i, n.gain * envelope(n.envelope, t, n.duration) * low, n.pan);
+        mix(first + i, n.gain * envelope(n.envelope, t, n.duration) * low, pan);
     }
 }
 

@@ -60,8 +60,22 @@ public:
     static double envelope(const Envelope& e, double t, double duration);
 
 private:
-    void mix(std::size_t frame, double value, double pan);
-    static double wave(Wave wave, double phase, double t);
+    static constexpr double kChimePartialDecay = 0.08;  // seconds
+    static constexpr double kChimePartial = 2.76;       // times the fundamental
+    struct Rotor;
+    struct Oscillator {
+        double sine, cosine, partialSine, phase;
+    };
+    struct Pan {
+        double left = 1.0;
+        double right = 1.0;
+    };
+
+    void mix(std::size_t frame, double value, const Pan& pan);
+    static Pan panGains(double pan);
+    static double edges(const Envelope& e, double t, double duration);
+    // `partial` is the current level of the chime's inharmonic partial.
+    static double wave(Wave wave, const Oscillator& o, double partial);
 
     int channels_;
     bool circular_;

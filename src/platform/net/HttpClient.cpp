@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <mutex>
-#include <utility>
 
 #include "platform/engine/Log.h"
 
@@ -89,8 +88,6 @@ struct HttpClient::Transfer {
     std::string body;
     std::size_t maxBody = 0;
     bool tooLarge = false;
-    bool started = false;
-    std::chrono::steady_clock::time_point startedAt{};  // curl starts its clock on the first perform
     char errorText[CURL_ERROR_SIZE] = {};
 
     static std::size_t write(char* data, std::size_t size, std::size_t count, void* self) {
@@ -118,7 +115,6 @@ HttpClient::~HttpClient() {
     while (!transfers_.empty()) {
         Transfer& t = *transfers_.back();
         t.state->response.error = "the HTTP client was shut down before the reply arrived";
-        t.state->response.endedAt = std::chrono::steady_clock::now();
         t.state->done = true;
         remove(t);
     }
@@ -135,7 +131,6 @@ HttpRequest HttpClient::get(const std::string& url) {
     auto fail = [&](std::string error) {
         Log::error(str("HTTP GET ", url, " refused: ", error));
         state->response.error = std::move(error);
-        state->response.endedAt = std::chrono::steady_clock::now();
         state->done = true;
         return HttpRequest(state);
     };
@@ -177,9 +172,6 @@ HttpRequest HttpClient::get(const std::string& url) {
 void HttpClient::poll() {
     dropAbandoned();
     if (transfers_.empty()) return;
-    auto now = std::chrono::steady_clock::now();
-    for (auto& t : transfers_)
-        if (!std::exchange(t->started, true)) t->startedAt = now;
     int running = 0;
     curl_multi_perform(static_cast<CURLM*>(multi_.get()), &running);
     collectFinished();
@@ -204,7 +196,6 @@ void HttpClient::collectFinished() {
 void HttpClient::finish(Transfer& t, int curlCode) {
     HttpResponse& r = t.state->response;
     curl_easy_getinfo(t.easy.get(), CURLINFO_RESPONSE_CODE, &r.status);
-    r.endedAt = endTime(t);
     auto code = static_cast<CURLcode>(curlCode);
     if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         r.error = str("the reply is larger than ", t.maxBody, " bytes");
@@ -218,15 +209,6 @@ void HttpClient::finish(Transfer& t, int curlCode) {
     if (!r.ok) Log::warning(str("HTTP GET ", t.address, " failed: ", r.error));
     t.state->done = true;
     remove(t);
-}
-
-// curl's own total time, counted from the perform that started the transfer, places the
-// end between two polls rather than at the poll that noticed it.
-std::chrono::steady_clock::time_point HttpClient::endTime(const Transfer& t) {
-    auto now = std::chrono::steady_clock::now();
-    curl_off_t totalUs = 0;
-    if (!t.started || curl_easy_getinfo(t.easy.get(), CURLINFO_TOTAL_TIME_T, &totalUs) != CURLE_OK) return now;
-    return std::min(now, t.startedAt + std::chrono::microseconds(totalUs));
 }
 
 void HttpClient::remove(Transfer& t) {

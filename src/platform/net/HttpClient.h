@@ -53,7 +53,6 @@ private:
     void collectFinished();
     void finish(Transfer& transfer, int curlCode);
     void remove(Transfer& transfer);
-    static std::chrono::steady_clock::time_point endTime(const Transfer& transfer);
 
     Limits limits_;
     std::unique_ptr<void, MultiCleanup> multi_;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <string>
 
 namespace hoyo {
@@ -13,9 +12,6 @@ struct HttpResponse {
     long status = 0;
     std::string body;
     std::string error;
-    // When the last byte arrived (or the failure happened), on the steady clock; lets a
-    // caller measure how long the reply waited before its routine resumed.
-    std::chrono::steady_clock::time_point endedAt{};
 };
 
 }  // namespace hoyo

@@ -101,8 +101,9 @@ protected:
         ControladorIncentivado::_Instance = nullptr;
         journal().clear();
         world.setPrefs(&prefs);
-        world.setService<DeviceBridge>(&device);
+        useLocale("es_ES");
         world.setService<HttpClient>(&http);
+        world.addSystem(http);
         world.clock().set(1'700'000'000);
     }
     void TearDown() override {
@@ -156,15 +157,23 @@ protected:
         ASSERT_TRUE(runUntilConfigured()) << "the configuration step never ended";
     }
 
+    // A device bridge that reads only the given locale, never the machine's.
+    void useLocale(const std::string& locale) {
+        device = std::make_unique<DeviceBridge>(DeviceBridge::Settings{{}, locale, ""},
+                                                [](const std::string&) { return std::optional<std::string>(); });
+        world.setService<DeviceBridge>(device.get());
+    }
+
     PubliController& pc() { return *PubliController::publiController; }
     FakeRed& red(const std::string& key) { return *world.find("Red" + key)->getComponent<FakeRed>(); }
 
+    // Services first: the world refers to them until it is gone.
     LogCapture log;
-    World world{WallClock::Mode::Manual};
     Prefs prefs;
-    DeviceBridge device;
-    HttpClient http;
+    std::unique_ptr<DeviceBridge> device;
     std::unique_ptr<ConfigServer> server;
+    HttpClient http;
+    World world{WallClock::Mode::Manual};
 };
 
 }  // namespace hoyo::test

@@ -24,6 +24,7 @@ public:
             res.status = status_;
             res.set_content(body_, "text/plain");
         });
+        server_.set_keep_alive_max_count(1);  // so stopping never waits on an idle connection
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -252,8 +252,7 @@ TEST(InUbicacion, IndexComesFromTheLastPartOfTheId) {
 
 // Country and language from the device bridge.
 struct LocaleCase {
-    std::string country;
-    std::string language;
+    std::string locale;
     std::string pais;
     std::string idioma;
 };
@@ -261,8 +260,7 @@ struct LocaleCase {
 class DeviceLocale : public AdsTest, public ::testing::WithParamInterface<LocaleCase> {};
 
 TEST_P(DeviceLocale, BecomesTwoCharacters) {
-    device.countryValue = GetParam().country;
-    device.languageValue = GetParam().language;
+    useLocale(GetParam().locale);
     startWith("");
     EXPECT_EQ(PubliController::pais, GetParam().pais);
     EXPECT_EQ(PubliController::idioma, GetParam().idioma);
@@ -270,13 +268,14 @@ TEST_P(DeviceLocale, BecomesTwoCharacters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, DeviceLocale,
-                         ::testing::Values(LocaleCase{"ES", "español", "ES", "es"}, LocaleCase{"br", "português", "BR", "po"},
-                                           LocaleCase{"419", "Español", "41", "es"}, LocaleCase{"", "", "00", "00"},
-                                           LocaleCase{"X", "e", "00", "00"}, LocaleCase{"DE", "Deutsch", "DE", "de"},
-                                           LocaleCase{"RU", "русский", "RU", "ру"}, LocaleCase{"GB", "en", "GB", "en"}));
+                         ::testing::Values(LocaleCase{"es_ES", "ES", "es"}, LocaleCase{"pt_BR", "BR", "po"},
+                                           LocaleCase{"es_419", "41", "es"}, LocaleCase{"es", "00", "es"},
+                                           LocaleCase{"de_DE", "DE", "de"}, LocaleCase{"ru_RU", "RU", "ру"},
+                                           LocaleCase{"en_GB", "GB", "en"}));
 
 TEST_F(AdsTest, AFailingBridgeGivesUnknownLocaleButNotAFailedConfiguration) {
-    device.fail = true;
+    device->failCall("country", "bridge failed");
+    device->failCall("displayLanguage", "bridge failed");
     startWith(replyWith("[" + kBanner + "]"));
     EXPECT_EQ(PubliController::pais, "00");
     EXPECT_EQ(PubliController::idioma, "00");

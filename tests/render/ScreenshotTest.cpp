@@ -48,6 +48,41 @@ TEST_F(Screenshot, WindowDrawableMatchesTheRequestedSize) {
     EXPECT_FALSE(window().quitRequested());
 }
 
+TEST_F(Screenshot, EventsReachHandlersInOrderAndQuitIsRemembered) {
+    std::vector<std::string> seen;
+    int first = window().addEventHandler([&](const SDL_Event& e) {
+        if (e.type == SDL_QUIT) seen.push_back("first");
+    });
+    window().addEventHandler([&](const SDL_Event& e) {
+        if (e.type == SDL_QUIT) seen.push_back("second");
+    });
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    window().pollEvents();
+    EXPECT_EQ(seen, (std::vector<std::string>{"first", "second"}));
+    EXPECT_TRUE(window().quitRequested());
+    window().removeEventHandler(first);
+    SDL_PushEvent(&quit);
+    window().pollEvents();
+    EXPECT_EQ(seen, (std::vector<std::string>{"first", "second", "second"}));
+}
+
+TEST_F(Screenshot, ResizedWindowResizesTheScreenAndTheScreenshot) {
+    addCamera({0, 0, -5}, {0, 0, 0}, kSky);
+    SDL_SetWindowSize(window().handle(), 800, 600);
+    for (int i = 0; i < 100 && window().screen().width != 800; ++i) {
+        SDL_Delay(10);
+        window().pollEvents();
+    }
+    ASSERT_EQ(window().screen().width, 800);
+    EXPECT_EQ(window().screen().height, 600);
+    Image shot = drawFrame();
+    EXPECT_EQ(shot.width, 800);
+    EXPECT_EQ(shot.height, 600);
+    EXPECT_COLOR_NEAR(pixel(shot, {799, 599}), kSky, 0.01f) << "the whole new size is drawn";
+}
+
 TEST_F(Screenshot, LitBoxShowsThreeShadingsOverBackgroundAndGround) {
     buildBoxScene();
     Image shot = drawFrame();

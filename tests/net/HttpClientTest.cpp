@@ -174,6 +174,14 @@ TEST_F(HttpClientTest, ABodyOverOneMebibyteFails) {
     }
 }
 
+TEST_F(HttpClientTest, AnHttpsPeerWithoutATrustedCertificateIsRefused) {
+    SelfSignedServer tls;
+    const HttpResponse& r = runUntilDone(startFetch(tls.url("/hello")));
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.body.empty());
+    EXPECT_NE(r.error.find("certificate"), std::string::npos) << r.error;
+}
+
 TEST(HttpClientAddress, OnlyHttpsOrLoopbackHttpIsFetched) {
     struct Case {
         const char* url;

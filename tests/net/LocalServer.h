@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include <httplib.h>
+#include "SelfSignedServer.h"
 
 namespace hoyo::test {
 

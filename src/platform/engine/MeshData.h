@@ -9,7 +9,7 @@
 namespace hoyo {
 
 // Triangle geometry shared by drawing and by mesh colliders. Indices list triangles,
-// counter-clockwise when seen from outside.
+// counter-clockwise when seen from outside: cross(b - a, c - a) points out of the surface.
 struct MeshData {
     std::vector<glm::vec3> positions;
     std::vector<glm::vec3> normals;

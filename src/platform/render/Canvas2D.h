@@ -47,7 +47,9 @@ private:
     int next_ = 1;
 };
 
-// One textured, tinted rectangle in screen pixels (origin bottom left).
+// One textured, tinted rectangle in screen pixels (origin bottom left). Texture coordinates
+// run from the picture's bottom left (0, 0) to its top right (1, 1), so the defaults show it
+// upright; uvMin goes to the min corner.
 struct Quad2D {
     glm::vec2 min{0.0f};
     glm::vec2 max{0.0f};

@@ -15,8 +15,8 @@ class MeshPass;
 
 // Draws the world in the draw phase: for each enabled camera by increasing depth, a clear to
 // its background and the lit meshes; then the frame's Canvas2D quads, after which the canvas
-// is cleared. Needs the GL ES context of a Window to be current when made and when used;
-// it never swaps, the app does after the frame.
+// is cleared. Needs the GL ES context of a Window to be current when made and when used,
+// and must be destroyed before that Window; it never swaps, the app does after the frame.
 class Renderer : public System {
 public:
     struct FrameStats {

@@ -97,7 +97,10 @@ void MeshPass::gather(World& world) {
 }
 
 void MeshPass::buildRuns() {
-    auto key = [](const Item& i) { return std::make_tuple(i.flags & Transparent, i.mesh, i.texture, i.flags); };
+    auto key = [](const Item& i) {
+        return std::make_tuple(i.flags & Transparent, reinterpret_cast<std::uintptr_t>(i.mesh),
+                               reinterpret_cast<std::uintptr_t>(i.texture), i.flags);
+    };
     std::sort(items_.begin(), items_.end(), [&](const Item& a, const Item& b) { return key(a) < key(b); });
     runs_.clear();
     std::vector<Instance> instances;

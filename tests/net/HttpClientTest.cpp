@@ -24,18 +24,23 @@ struct Alive {
     bool& flag_;
 };
 
+// What a fetch got; shared so that a test can still read it after the fetcher is gone.
+struct Outcome {
+    std::optional<HttpResponse> response;
+    bool routineAlive = false;
+};
+
 // Fetches one address in a routine and keeps what it got.
 class Fetcher : public Component {
 public:
-    std::optional<HttpResponse> response;
-    std::int64_t resumedInFrame = -1;
-    bool routineAlive = false;
+    std::shared_ptr<Outcome> outcome = std::make_shared<Outcome>();
+    std::optional<HttpResponse>& response = outcome->response;
 
     Routine fetch(std::string url) {
-        Alive alive(routineAlive);
+        auto kept = outcome;
+        Alive alive(kept->routineAlive);
         HttpResponse r = co_await world().service<HttpClient>()->get(url);
-        resumedInFrame = world().time().frameCount();
-        response = std::move(r);
+        kept->response = std::move(r);
     }
 };
 
@@ -236,17 +241,16 @@ TEST_F(HttpClientTest, DestroyingTheOwnerMidTransferEndsTheRoutineSilently) {
     auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (server.held() == 0 && std::chrono::steady_clock::now() < guard) world.frame(kFrame);
     ASSERT_EQ(server.held(), 1);
-    ASSERT_TRUE(f.routineAlive);
-    bool& alive = f.routineAlive;
-    std::optional<HttpResponse>& response = f.response;
+    std::shared_ptr<Outcome> outcome = f.outcome;
+    ASSERT_TRUE(outcome->routineAlive);
     world.destroy(f.gameObject());
     world.frame(kFrame);
-    EXPECT_FALSE(alive) << "the routine's frame was freed";
+    EXPECT_FALSE(outcome->routineAlive) << "the routine's frame was freed";
     world.frame(kFrame);
     EXPECT_EQ(http.pending(), 0u) << "the abandoned transfer was removed";
     server.release();
     for (int i = 0; i < 5; ++i) world.frame(kFrame);
-    EXPECT_FALSE(response.has_value());
+    EXPECT_FALSE(outcome->response.has_value());
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 }
 

@@ -15,6 +15,7 @@ namespace hoyo {
 // never block it; a routine awaiting one resumes on the main thread. TLS peers and host
 // names are always verified; plain http is allowed only to loopback addresses. Redirects
 // are not followed, so a reply can never lead a request to an address the rule refuses.
+// The app registers it with the world both as a system (so it is polled) and as a service.
 class HttpClient : public System {
 public:
     struct Limits {

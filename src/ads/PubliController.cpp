@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/device/AppConfig.h"
 #include "platform/device/DeviceBridge.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -229,6 +230,19 @@ void PubliController::resetClassState() {
     idioma = "00";
     inicializado = false;
     tiempo_ultimo_inter = 0;
+}
+
+void PubliController::aplicarAjustes(const AppConfig& config) {
+    servidorPubli = config.string("adServer");
+    usuarioPubli = config.string("adUser");
+    idApp = config.integer("idApp");
+    versionApp = config.string("versionApp");
+    ordenPorDefectoBanners = config.stringList("mediation.ordenPorDefectoBanners");
+    ordenPorDefectoInters = config.stringList("mediation.ordenPorDefectoInters");
+    ordenPorDefectoIncentivados = config.stringList("mediation.ordenPorDefectoIncentivados");
+    ordenPorDefectoNativos = config.stringList("mediation.ordenPorDefectoNativos");
+    escenasConBanners = config.string("mediation.escenasConBanners");
+    escenasSinInters = config.string("mediation.escenasSinInters");
 }
 
 void PubliController::awake() {

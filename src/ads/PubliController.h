@@ -18,6 +18,7 @@
 
 namespace hoyo {
 
+class AppConfig;
 class JsonNode;
 
 // The ad mediation: fetches the app's ad configuration, keeps the placements and their
@@ -43,6 +44,9 @@ public:
     std::string escenasConBanners = "Main,Scene2";
     std::string escenasSinInters = "Splash,Juego";
     std::vector<Ref<GameObject>> controladoresRedes;
+
+    // Takes every setting above, except the controller objects, from the app configuration.
+    void aplicarAjustes(const AppConfig& config);
 
     // Per-instance state.
     std::vector<Orden> ordenBanners, ordenInters, ordenIncentivados, ordenNativos;

@@ -1,19 +1,30 @@
 #include "app/App.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <iostream>
 #include <sstream>
 #include <thread>
 
 #include "platform/engine/Log.h"
+#include "app/GameCommands.h"
 #include "platform/input/PointerCommands.h"
+#include "platform/sdk/EventJournal.h"
+#include "platform/sdk/SocialSdk.h"
+#include "platform/sdk/AnalyticsService.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "scenes/SceneRegistry.h"
 
 namespace hoyo {
 namespace {
+
+// The game's read-only assets: $HOYO_ASSETS, else the source tree's assets folder.
+std::filesystem::path assetDir() {
+    if (const char* env = std::getenv("HOYO_ASSETS"); env && *env) return env;
+    return HOYO_ASSET_DIR;
+}
 
 volatile std::sig_atomic_t gSignalled = 0;
 
@@ -24,12 +35,15 @@ void onSignal(int) { gSignalled = 1; }
 App::App(Options options) : options_(std::move(options)) {
     world_ = std::make_unique<World>(options_.headless ? WallClock::Mode::Manual : WallClock::Mode::System);
     world_->setService<Input>(&input_);
+    world_->setHeadless(options_.headless);
     addEngineCommands(automation_);
     PointerCommands::add(automation_);
-    registerScenes(*world_);
+    addGameCommands(automation_);
+    registerScenes(*world_, assetDir());
 }
 
 App::~App() {
+    AnalyticsService::joinChecks();
     world_.reset();  // components may still write settings as they go
     platform_.reset();
     if (prefs_) prefs_->flush();
@@ -53,7 +67,19 @@ std::optional<int> App::openDataDir() {
     openLog();
     prefs_ = std::make_unique<Prefs>(options_.dataDir / "prefs.sqlite3");
     world_->setPrefs(prefs_.get());
+    openSdks();
     return std::nullopt;
+}
+
+// The desktop stand-ins of the phone SDKs: their profile comes from $HOYO_SDK_PROFILE or
+// sdk-profile.json in the data folder; what they receive goes to analytics.jsonl.
+void App::openSdks() {
+    const char* env = std::getenv("HOYO_SDK_PROFILE");
+    SdkProfile profile = SdkProfile::load(env && *env ? std::filesystem::path(env) : options_.dataDir / "sdk-profile.json");
+    EventJournal::open(options_.dataDir / "analytics.jsonl");
+    AnalyticsService::configure(profile);
+    SocialSdk::configure(profile);
+    SocialSdk::init();
 }
 
 void App::openLog() {
@@ -99,6 +125,7 @@ void App::frame() {
     input_.clearFrameState();
     ++framesRun_;
     if (gSignalled) requestStop(0);
+    if (auto code = world_->quitRequested()) requestStop(*code);
 }
 
 bool App::screenshotDue() const {
@@ -122,6 +149,10 @@ int App::runWindow() {
         window.swap();
         input_.clearFrameState();
         ++framesRun_;
+        if (auto code = world_->quitRequested()) {
+            exitCode_ = *code;
+            break;
+        }
         if (!window.vsyncActive()) {
             auto spent = clock::now() - now;
             if (spent < minFrame) std::this_thread::sleep_for(minFrame - spent);

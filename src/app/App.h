@@ -43,6 +43,7 @@ public:
 private:
     void frame();
     void openLog();
+    void openSdks();
     int runWindow();
     bool screenshotDue() const;
 

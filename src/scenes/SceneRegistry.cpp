@@ -1,14 +1,24 @@
 #include "scenes/SceneRegistry.h"
 
 #include "platform/engine/World.h"
+#include "scenes/CourseLibrary.h"
+#include "scenes/DebugScene.h"
+#include "scenes/JuegoScene.h"
+#include "scenes/MenuScene.h"
+#include "scenes/Sceneries.h"
 #include "scenes/TestScene.h"
 
 namespace hoyo {
 
-void registerScenes(World& world) {
+void registerScenes(World& world, const std::filesystem::path& assetDir) {
     world.scenes().add("Test", buildTestScene);
+    world.scenes().add("Menu", buildMenuScene);
+    world.scenes().add("Juego", buildJuegoScene);
+    world.scenes().add("Debug", buildDebugScene);
+    registerSceneries(world);
+    registerCourses(world, assetDir / "courses");
 }
 
-std::string firstSceneName() { return "Test"; }
+std::string firstSceneName() { return "Menu"; }
 
 }  // namespace hoyo

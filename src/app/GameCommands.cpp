@@ -1,0 +1,101 @@
+#include "app/GameCommands.h"
+
+#include <cmath>
+#include <iomanip>
+#include <sstream>
+
+#include "game/CargoEstrellasNiveles.h"
+#include "game/GlobalGameManager.h"
+#include "game/ballController.h"
+#include "game/playerController.h"
+#include "platform/engine/Automation.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/World.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+
+namespace hoyo {
+namespace {
+
+using Args = Automation::Args;
+
+ballController* currentLevel(World& world) {
+    for (ballController* b : world.findObjectsOfType<ballController>())
+        if (b->courseLoaded()) return b;
+    return nullptr;
+}
+
+void shoot(ScriptHost& host, const Args& args) {
+    World& world = host.world();
+    ballController* level = currentLevel(world);
+    Camera* camera = Camera::main(world);
+    auto* input = world.service<ScriptedInput>();
+    if (!level || !level->pelotaDeVerdad || !camera || !input) {
+        Log::error("shoot: no level is being played");
+        host.quit(1);
+        return;
+    }
+    glm::vec3 ball = level->pelotaDeVerdad->transform().position();
+    glm::vec3 pulled = ball + glm::vec3(std::stof(args[0]), 0.0f, std::stof(args[1]));
+    glm::vec3 from = camera->worldToScreenPoint(ball);
+    glm::vec3 to = camera->worldToScreenPoint(pulled);
+    if (to.z <= camera->nearClipPlane) {
+        Log::error("shoot: that pull ends behind the camera");
+        host.quit(1);
+        return;
+    }
+    // Press on the ball, pull, hold a frame so the pointer helper has caught up, let go.
+    input->press({from.x, from.y});
+    host.runFrames(1);
+    input->move({to.x, to.y});
+    host.runFrames(2);
+    input->release();
+    host.runFrames(1);
+}
+
+void waitRest(ScriptHost& host, const Args&) {
+    World& world = host.world();
+    double end = world.time().time() + 30.0;
+    for (;;) {
+        ballController* level = currentLevel(world);
+        GlobalGameManager* tracker = level ? level->tracker() : nullptr;
+        if (!tracker || (tracker->tiroHecho && tracker->bolaquieta) || world.time().time() >= end) return;
+        if (world.time().timeScale() <= 0.0f) return;
+        host.runFrames(1);
+    }
+}
+
+void state(ScriptHost& host, const Args&) {
+    ballController* level = currentLevel(host.world());
+    if (!level || !level->tracker()) {
+        host.print("state: no level");
+        return;
+    }
+    GlobalGameManager& t = *level->tracker();
+    glm::vec3 p = level->pelotaDeVerdad ? level->pelotaDeVerdad->transform().position() : glm::vec3(0.0f);
+    std::ostringstream line;
+    line << std::fixed << std::setprecision(3) << "level=" << level->nivelActual << " tirosHechos=" << t.tirosHechos
+         << " tirosMax=" << level->tirosMax << " bolaquieta=" << (t.bolaquieta ? "true" : "false")
+         << " finJuego=" << (level->finJuego ? "true" : "false") << " estrellas=" << level->estrellas << " ball=("
+         << p.x << "," << p.y << "," << p.z << ")";
+    host.print(line.str());
+}
+
+}  // namespace
+
+void addGameCommands(Automation& a) {
+    a.add("level", {"level N", Automation::expect({"int"}), [](ScriptHost& host, const Args& args) {
+                        World& world = host.world();
+                        // The thresholds must be in the store before the play scene's set-up.
+                        world.prefs().setInt("nivel", std::stoi(args[0]));
+                        world.createObject("Umbrales").addComponent<CargoEstrellasNiveles>().cargarEstrellas();
+                        world.loadSceneNow("Juego");
+                    }});
+    a.add("shoot", {"shoot DX DZ", Automation::expect({"number", "number"}), shoot});
+    a.add("wait-rest", {"wait-rest", Automation::expect({}), waitRest});
+    a.add("state", {"state", Automation::expect({}), state});
+}
+
+}  // namespace hoyo

@@ -1,0 +1,154 @@
+#include "scenes/CourseBuilder.h"
+
+#include <memory>
+
+#include "courses/CourseData.h"
+#include "courses/CourseGeometry.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CylinderCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Meshes.h"
+#include "scenes/Looks.h"
+
+namespace hoyo {
+namespace {
+
+GameObject& visual(World& world, GameObject& parent, const std::string& name, MeshHandle mesh, const Material& m,
+                   glm::vec3 at = glm::vec3(0.0f)) {
+    GameObject& o = world.createObject(name, &parent);
+    o.transform().setLocalPosition(at);
+    o.addComponent<MeshFilter>(std::move(mesh));
+    o.addComponent<MeshRenderer>(m);
+    return o;
+}
+
+void trigger(World& world, GameObject& parent, const std::string& name, const std::string& tag, glm::vec3 at,
+             glm::vec3 size, float yaw = 0.0f) {
+    GameObject& o = world.createObject(name, &parent);
+    o.setTag(tag);
+    o.transform().setPosition(at);
+    o.transform().setEulerAngles({0.0f, yaw, 0.0f});
+    auto& box = o.addComponent<BoxCollider>();
+    box.size = size;
+    box.isTrigger = true;
+}
+
+void buildHole(World& world, GameObject& root, const CourseData& course, const CourseGeometry& g) {
+    float top = g.heightAt({course.hole.x, course.hole.z}).value_or(course.hole.y);
+    GameObject& final = world.createObject("Final", &root);
+    GameObject& piece = world.createObject("mesh_TrackGrassHole_01_Hole", &final);
+    piece.transform().setPosition({course.hole.x, top, course.hole.z});
+
+    // The cup's trigger sits below the rim: a ball rolling fast over the cup never
+    // reaches it, one that drops in does.
+    GameObject& hoyo = world.createObject("Hoyo", &piece);
+    hoyo.setTag("hoyo");
+    hoyo.transform().setLocalPosition({0.0f, -CourseGeometry::kCupDepth + 0.08f, 0.0f});
+    auto& cup = hoyo.addComponent<CylinderCollider>();
+    cup.radius = CourseGeometry::kCupRadius * 0.8f;
+    cup.height = 0.12f;
+    cup.isTrigger = true;
+
+    GameObject& area = world.createObject("AreaHoyo", &piece);
+    area.setTag("areahoyo");
+    area.transform().setLocalPosition({0.0f, 0.1f, 0.0f});
+    auto& zone = area.addComponent<CylinderCollider>();
+    zone.radius = 1.0f;
+    zone.height = 0.8f;
+    zone.isTrigger = true;
+
+    // The flag, for the eye only: no collider, so it never deflects a ball.
+    visual(world, piece, "Pole", Meshes::cylinder(0.02f, 1.4f, 12), Looks::named("white"), {0.0f, 0.7f, 0.0f});
+    visual(world, piece, "Flag", Meshes::box({0.45f, 0.28f, 0.02f}), Looks::named("red"), {0.24f, 1.24f, 0.0f});
+    visual(world, piece, "Cup", Meshes::cylinder(CourseGeometry::kCupRadius - 0.005f, 0.01f, 32), Looks::named("dark"),
+           {0.0f, -CourseGeometry::kCupDepth + 0.006f, 0.0f});
+}
+
+}  // namespace
+
+void CourseBuilder::build(World& world, GameObject& root, const CourseData& course) {
+    CourseGeometry g(course);
+    for (const std::string& p : g.problems()) Log::warning(str("course of level ", course.level, ": ", p));
+
+    GameObject& spawn = world.createObject("Spawn", &root);
+    float ground = g.heightAt({course.spawn.x, course.spawn.z}).value_or(course.spawn.y);
+    spawn.transform().setPosition({course.spawn.x, ground + kBallRadius + 0.005f, course.spawn.z});
+
+    auto floorMesh = std::make_shared<MeshData>(g.floor());
+    GameObject& floor = visual(world, root, "Floor", floorMesh, Looks::grass());
+    auto& floorCollider = floor.addComponent<MeshCollider>();
+    floorCollider.mesh = floorMesh;
+    floorCollider.material = Looks::green();
+
+    auto wallMesh = std::make_shared<MeshData>(g.walls());
+    GameObject& walls = visual(world, root, "Walls", wallMesh, Looks::wall());
+    auto& wallCollider = walls.addComponent<MeshCollider>();
+    wallCollider.mesh = wallMesh;
+    wallCollider.material = Looks::cushion();
+    int k = 0;
+    for (const auto& run : g.wallRuns()) {
+        glm::vec3 along = run.to - run.from;
+        float length = glm::length(glm::vec2(along.x, along.z));
+        glm::vec3 mid = (run.from + run.to) * 0.5f + run.outward * (course.wallThickness * 0.5f);
+        mid.y += course.wallHeight * 0.5f;
+        float yaw = glm::degrees(std::atan2(along.x, along.z));
+        // The trigger reaches a little inside, so the ball touches it as it meets the wall.
+        trigger(world, walls, "Borde " + std::to_string(++k), "borde", mid,
+                {course.wallThickness + 0.08f, course.wallHeight + std::abs(run.to.y - run.from.y) + 0.1f, length},
+                yaw);
+    }
+
+    k = 0;
+    for (const CourseObstacle& o : course.obstacles) {
+        GameObject& obstacle = world.createObject("Obstacle " + std::to_string(++k), &root);
+        float base = g.heightAt({o.position.x, o.position.z}).value_or(o.position.y);
+        obstacle.transform().setPosition({o.position.x, base + o.size.y * 0.5f, o.position.z});
+        obstacle.transform().setEulerAngles({0.0f, o.yaw, 0.0f});
+        MeshHandle mesh;
+        if (o.shape == CourseObstacle::Shape::Box) {
+            mesh = Meshes::box(o.size);
+            obstacle.addComponent<BoxCollider>().size = o.size;
+        } else {
+            mesh = Meshes::cylinder(o.size.x * 0.5f, o.size.y, 24);
+            auto& c = obstacle.addComponent<CylinderCollider>();
+            c.radius = o.size.x * 0.5f;
+            c.height = o.size.y;
+        }
+        obstacle.getComponent<Collider>()->material = Looks::cushion();
+        obstacle.addComponent<MeshFilter>(mesh);
+        obstacle.addComponent<MeshRenderer>(Looks::named(o.colour));
+    }
+
+    k = 0;
+    for (const CourseWater& w : course.water) {
+        glm::vec2 size = w.max - w.min;
+        glm::vec2 centre = (w.min + w.max) * 0.5f;
+        GameObject& water = visual(world, root, "Water " + std::to_string(++k),
+                                   Meshes::plane(size.x, size.y, std::max(1, static_cast<int>(size.x * 4)),
+                                                 std::max(1, static_cast<int>(size.y * 4))),
+                                   Looks::water(), {centre.x, w.y, centre.y});
+        water.setTag("ocean");
+        auto& box = water.addComponent<BoxCollider>();
+        box.isTrigger = true;
+        box.size = {size.x, 1.0f, size.y};
+        box.center = {0.0f, -0.5f + 0.02f, 0.0f};
+    }
+
+    // Below everything: a ball that leaves the course is put back where it was shot from.
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const glm::vec3& p : g.floor().positions) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    glm::vec3 centre = (lo + hi) * 0.5f;
+    trigger(world, root, "OutOfBounds", "ocean", {centre.x, g.lowestFloor() - 2.5f, centre.z},
+            {hi.x - lo.x + 60.0f, 2.0f, hi.z - lo.z + 60.0f});
+
+    buildHole(world, root, course, g);
+}
+
+}  // namespace hoyo

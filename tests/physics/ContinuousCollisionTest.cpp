@@ -11,6 +11,8 @@ struct ShotCase {
     bool onFloor;
 };
 
+inline void PrintTo(const ShotCase& c, std::ostream* out) { *out << c.name; }
+
 class FastBall : public PhysicsFixture, public ::testing::WithParamInterface<ShotCase> {};
 
 // A full-power shot (36 units/s) of a 0.05 ball at a wall 0.1 thick: the ball's centre

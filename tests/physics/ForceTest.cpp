@@ -8,6 +8,10 @@ struct ImpulseCase {
     glm::vec3 impulse;
 };
 
+inline void PrintTo(const ImpulseCase& c, std::ostream* out) {
+    *out << "mass " << c.mass << ", impulse (" << c.impulse.x << ", " << c.impulse.y << ", " << c.impulse.z << ")";
+}
+
 class Impulse : public PhysicsFixture, public ::testing::WithParamInterface<ImpulseCase> {};
 
 TEST_P(Impulse, ChangesVelocityByImpulseOverMassAtOnce) {

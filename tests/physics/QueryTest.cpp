@@ -42,6 +42,8 @@ struct RayCase {
     const char* object;
 };
 
+inline void PrintTo(const RayCase& c, std::ostream* out) { *out << c.name; }
+
 class Rays : public Walls, public ::testing::WithParamInterface<RayCase> {};
 
 TEST_P(Rays, RaycastHonoursItsLength) {

@@ -10,6 +10,8 @@ struct DropCase {
     float radius;
 };
 
+inline void PrintTo(const DropCase& c, std::ostream* out) { *out << c.name; }
+
 class Drop : public PhysicsFixture, public ::testing::WithParamInterface<DropCase> {};
 
 TEST_P(Drop, SleepsWithExactlyZeroVelocityWithinThreeSeconds) {

@@ -11,6 +11,8 @@ struct SeamCase {
     float heading;  // degrees from +x
 };
 
+inline void PrintTo(const SeamCase& c, std::ostream* out) { *out << c.name; }
+
 class Seams : public PhysicsFixture, public ::testing::WithParamInterface<SeamCase> {};
 
 // A ball rolling over the inner edges of a floor keeps touching it: its height never rises

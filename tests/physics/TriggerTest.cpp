@@ -118,6 +118,16 @@ TEST_F(Triggers, ChangedTriggerSizeIsPickedUpWithoutNewContacts) {
     EXPECT_EQ(log, kEnterExit);
 }
 
+TEST_F(Triggers, KinematicBodyMovedThroughBeginsAndEnds) {
+    GameObject& paddle = box("paddle", {2.0f, 0.25f, -2.0f}, {0.2f, 0.2f, 0.2f});
+    paddle.addComponent<Rigidbody>().isKinematic = true;
+    for (int i = 0; i <= 40; ++i) {
+        paddle.transform().setPosition({2.0f, 0.25f, -2.0f + 0.1f * static_cast<float>(i)});
+        world.frame(kFrame);
+    }
+    EXPECT_EQ(log, (Log{"hole enter paddle", "hole exit paddle"}));
+}
+
 TEST_F(Triggers, TriggerOnTheBallIgnoresItsOwnBody) {
     GameObject& sensor = world.createObject("sensor", b.object);
     auto& c = sensor.addComponent<SphereCollider>();

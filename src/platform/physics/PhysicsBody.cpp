@@ -76,8 +76,12 @@ void PhysicsBody::build(Kind kind, const std::vector<Part>& parts, const Setting
         collision_->setWorldTransform(placed);
     collision_->setInterpolationWorldTransform(placed);
     kinematicMoving_ = false;
+    bool firstBuild = !handedOver_;
     handOverState();
     join();
+    // A changed shape may no longer rest where it slept.
+    bool keptAsleep = firstBuild && rigidbody_ && rigidbody_->sleeping_;
+    if (kind_ == Kind::Dynamic && !keptAsleep) collision_->activate(true);
 }
 
 void PhysicsBody::makeShape(const std::vector<Part>& parts) {
@@ -273,7 +277,6 @@ void PhysicsBody::join() {
     else
         world_.addCollisionObject(collision_.get(), group(), mask());
     inWorld_ = true;
-    if (kind_ == Kind::Dynamic && collision_->getActivationState() != ISLAND_SLEEPING) collision_->activate(true);
 }
 
 void PhysicsBody::leave() {

@@ -189,7 +189,7 @@ void CourseGeometry::buildCup(std::vector<std::uint32_t>& ring) {
     const glm::vec3 hole = course_.hole;
     const float top = heightAt({hole.x, hole.z}).value_or(hole.y);
     const int segments = 32;
-    std::vector<std::uint32_t> rim, bottom;
+    std::vector<std::uint32_t> rim;
     for (int k = 0; k < segments; ++k) {
         float a = 2.0f * kPi * static_cast<float>(k) / segments;
         // Starting towards -z and turning like the outline above (+x first).
@@ -229,31 +229,32 @@ void CourseGeometry::buildCup(std::vector<std::uint32_t>& ring) {
             ++j;
         }
     }
-    // The cup: an inward-facing wall and a bottom.
+    // The cup: an inward-facing wall and a bottom, as a mesh of its own.
     float depth = top - kCupDepth;
+    auto add = [&](glm::vec3 p, glm::vec3 n) {
+        cup_.positions.push_back(p);
+        cup_.normals.push_back(n);
+        cup_.uvs.push_back({p.x, p.z});
+        return static_cast<std::uint32_t>(cup_.positions.size() - 1);
+    };
     for (int k = 0; k < segments; ++k) {
-        glm::vec3 p = floor_.positions[rim[static_cast<std::size_t>(k)]];
-        glm::vec3 inward = glm::normalize(glm::vec3(hole.x - p.x, 0.0f, hole.z - p.z));
-        bottom.push_back(addVertex({p.x, depth, p.z}, inward));
-    }
-    for (int k = 0; k < segments; ++k) {
-        auto k1 = static_cast<std::size_t>((k + 1) % segments), k0 = static_cast<std::size_t>(k);
-        std::uint32_t a = addVertex(floor_.positions[rim[k0]], floor_.normals[bottom[k0]]);
-        std::uint32_t b = addVertex(floor_.positions[rim[k1]], floor_.normals[bottom[k1]]);
-        std::uint32_t c = bottom[k1], d = bottom[k0];
-        glm::vec3 centre(hole.x, floor_.positions[a].y, hole.z);
-        glm::vec3 n = glm::cross(floor_.positions[b] - floor_.positions[a], floor_.positions[c] - floor_.positions[a]);
-        if (glm::dot(n, centre - floor_.positions[a]) < 0.0f)
-            floor_.indices.insert(floor_.indices.end(), {a, c, b, a, d, c});
+        auto k0 = static_cast<std::size_t>(k), k1 = static_cast<std::size_t>((k + 1) % segments);
+        glm::vec3 p0 = floor_.positions[rim[k0]], p1 = floor_.positions[rim[k1]];
+        glm::vec3 n0 = glm::normalize(glm::vec3(hole.x - p0.x, 0.0f, hole.z - p0.z));
+        glm::vec3 n1 = glm::normalize(glm::vec3(hole.x - p1.x, 0.0f, hole.z - p1.z));
+        std::uint32_t a = add(p0, n0), b = add(p1, n1), c = add({p1.x, depth, p1.z}, n1), d = add({p0.x, depth, p0.z}, n0);
+        glm::vec3 n = glm::cross(p1 - p0, glm::vec3(p1.x, depth, p1.z) - p0);
+        if (glm::dot(n, glm::vec3(hole.x, p0.y, hole.z) - p0) < 0.0f)
+            cup_.indices.insert(cup_.indices.end(), {a, c, b, a, d, c});
         else
-            floor_.indices.insert(floor_.indices.end(), {a, b, c, a, c, d});
+            cup_.indices.insert(cup_.indices.end(), {a, b, c, a, c, d});
     }
-    std::uint32_t middle = addVertex({hole.x, depth, hole.z}, {0, 1, 0});
+    std::uint32_t middle = add({hole.x, depth, hole.z}, {0, 1, 0});
     for (int k = 0; k < segments; ++k) {
-        auto k1 = static_cast<std::size_t>((k + 1) % segments), k0 = static_cast<std::size_t>(k);
-        std::uint32_t a = addVertex(floor_.positions[bottom[k0]], {0, 1, 0});
-        std::uint32_t b = addVertex(floor_.positions[bottom[k1]], {0, 1, 0});
-        addTriangleUp(floor_, middle, a, b);
+        auto k0 = static_cast<std::size_t>(k), k1 = static_cast<std::size_t>((k + 1) % segments);
+        glm::vec3 p0 = floor_.positions[rim[k0]], p1 = floor_.positions[rim[k1]];
+        std::uint32_t a = add({p0.x, depth, p0.z}, {0, 1, 0}), b = add({p1.x, depth, p1.z}, {0, 1, 0});
+        addTriangleUp(cup_, middle, a, b);
     }
 }
 

@@ -13,7 +13,7 @@ namespace hoyo {
 class CourseGeometry {
 public:
     static constexpr float kCell = 0.25f;       // floor grid spacing
-    static constexpr float kCupRadius = 0.2f;
+    static constexpr float kCupRadius = 0.24f;
     static constexpr float kCupDepth = 0.3f;
     static constexpr int kHoleBlock = 2;        // cells on each side of the hole replaced by the cup ring
 
@@ -29,6 +29,9 @@ public:
     std::optional<float> heightAt(glm::vec2 xz) const;
     const MeshData& floor() const { return floor_; }
     const MeshData& walls() const { return walls_; }
+    // The cup's wall and bottom, apart from the floor: the rim is a real edge, not a seam
+    // to smooth over.
+    const MeshData& cup() const { return cup_; }
     const std::vector<WallRun>& wallRuns() const { return runs_; }
     float lowestFloor() const { return lowest_; }
     // The problems found while building (hole off the fairway, spawn off the fairway).
@@ -51,7 +54,7 @@ private:
     int i0_ = 0, i1_ = 0, j0_ = 0, j1_ = 0;  // cell index range, cell (i, j) spans corner(i, j)..corner(i+1, j+1)
     std::vector<char> covered_;
     std::vector<std::int64_t> gridIndex_;
-    MeshData floor_, walls_;
+    MeshData floor_, walls_, cup_;
     std::vector<WallRun> runs_;
     float lowest_ = 0.0f;
     std::vector<std::string> problems_;

@@ -64,8 +64,6 @@ void buildHole(World& world, GameObject& root, const CourseData& course, const C
     // The flag, for the eye only: no collider, so it never deflects a ball.
     visual(world, piece, "Pole", Meshes::cylinder(0.02f, 1.4f, 12), Looks::named("white"), {0.0f, 0.7f, 0.0f});
     visual(world, piece, "Flag", Meshes::box({0.45f, 0.28f, 0.02f}), Looks::named("red"), {0.24f, 1.24f, 0.0f});
-    visual(world, piece, "Cup", Meshes::cylinder(CourseGeometry::kCupRadius - 0.005f, 0.01f, 32), Looks::named("dark"),
-           {0.0f, -CourseGeometry::kCupDepth + 0.006f, 0.0f});
 }
 
 }  // namespace
@@ -83,6 +81,12 @@ void CourseBuilder::build(World& world, GameObject& root, const CourseData& cour
     auto& floorCollider = floor.addComponent<MeshCollider>();
     floorCollider.mesh = floorMesh;
     floorCollider.material = Looks::green();
+
+    auto cupMesh = std::make_shared<MeshData>(g.cup());
+    GameObject& cup = visual(world, root, "CupWall", cupMesh, Looks::named("dark"));
+    auto& cupCollider = cup.addComponent<MeshCollider>();
+    cupCollider.mesh = cupMesh;
+    cupCollider.material = Looks::cupLining();
 
     auto wallMesh = std::make_shared<MeshData>(g.walls());
     GameObject& walls = visual(world, root, "Walls", wallMesh, Looks::wall());

@@ -166,7 +166,7 @@ void buildJuegoScene(World& world) {
     collider.material = Looks::ballSurface();
     auto& body = ball.addComponent<Rigidbody>();
     body.mass = 1.0f;
-    body.drag = 0.15f;
+    body.drag = 1.6f;
     body.angularDrag = 0.4f;
     ball.addComponent<MeshFilter>(Meshes::sphere(CourseBuilder::kBallRadius, 24, 12));
     ball.addComponent<MeshRenderer>(Looks::ball());

@@ -86,6 +86,7 @@ Material Looks::ball() { return named("white"); }
 
 PhysicMaterial Looks::green() { return {0.6f, 0.08f, 0.0f}; }
 PhysicMaterial Looks::cushion() { return {0.2f, 0.0f, 0.7f}; }
+PhysicMaterial Looks::cupLining() { return {0.1f, 0.0f, 0.0f}; }
 PhysicMaterial Looks::ballSurface() { return {0.6f, 0.08f, 0.8f}; }
 
 }  // namespace hoyo

@@ -17,6 +17,7 @@ struct Looks {
 
     static PhysicMaterial green();       // the fairway: the ball rolls and slows
     static PhysicMaterial cushion();     // walls and obstacles: a lively bounce
+    static PhysicMaterial cupLining();   // the cup: nothing to perch on
     static PhysicMaterial ballSurface();
 };
 

@@ -96,10 +96,11 @@ TEST(CourseGeometry, FloorIsOneWeldedSurfaceThatFollowsThePieces) {
 TEST(CourseGeometry, TheCupIsCutAtTheHole) {
     CourseGeometry g(parseOrFail(kStraight));
     int rim = 0, bottom = 0;
+    for (const glm::vec3& p : g.cup().positions)
+        if (std::abs(p.y - (0.5f - CourseGeometry::kCupDepth)) < 1e-4f) ++bottom;
     for (const glm::vec3& p : g.floor().positions) {
         float r = glm::distance(glm::vec2(p.x, p.z), glm::vec2(0, 8));
         if (std::abs(r - CourseGeometry::kCupRadius) < 1e-4f && std::abs(p.y - 0.5f) < 1e-4f) ++rim;
-        if (std::abs(p.y - (0.5f - CourseGeometry::kCupDepth)) < 1e-4f) ++bottom;
         if (p.y > 0.49f) {
             EXPECT_FALSE(r < CourseGeometry::kCupRadius - 1e-3f) << "floor inside the cup";
         }

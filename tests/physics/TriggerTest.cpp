@@ -128,7 +128,7 @@ TEST_F(Triggers, KinematicBodyMovedThroughBeginsAndEnds) {
     EXPECT_EQ(log, (Log{"hole enter paddle", "hole exit paddle"}));
 }
 
-TEST_F(Triggers, TriggerOnTheBallIgnoresItsOwnBody) {
+TEST_F(Triggers, TriggerCarriedByTheBallIgnoresItAndLetsItSleep) {
     GameObject& sensor = world.createObject("sensor", b.object);
     auto& c = sensor.addComponent<SphereCollider>();
     c.radius = 0.3f;
@@ -137,6 +137,14 @@ TEST_F(Triggers, TriggerOnTheBallIgnoresItsOwnBody) {
     run(1.0);
     EXPECT_TRUE(log.empty());
     EXPECT_NEAR(b.position().y, 0.1f, 0.01f) << "a trigger adds no shape to the body";
+    EXPECT_TRUE(runUntilAsleep(*b.body, 3.0)) << "the trigger it carries does not keep it awake";
+    b.body->addForce({5.0f, 0.0f, 0.0f}, ForceMode::Impulse);
+    run(1.0);
+    EXPECT_EQ(log, kEnterExit) << "two triggers do not report each other";
+    RaycastHit hit;
+    glm::vec3 p = b.position();
+    ASSERT_TRUE(physics.linecast(p + glm::vec3(0.0f, 1.0f, 0.0f), p, hit, true));
+    EXPECT_EQ(hit.object, &sensor) << "the carried trigger moved with the ball";
 }
 
 }  // namespace

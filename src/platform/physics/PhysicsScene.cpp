@@ -268,9 +268,10 @@ void PhysicsScene::syncCollider(ColliderRecord& r) {
     } else if (rematerialled) {
         r.standalone->setMaterial(part.material);
     }
-    if (moved && !reshaped) {
+    btTransform frame = frameOf(c.gameObject());
+    if (moved && !reshaped && !(frame == r.standalone->frame())) {
         wakeAround(*r.standalone->collisionObject());
-        r.standalone->teleport(frameOf(c.gameObject()));
+        r.standalone->teleport(frame);
         wakeAround(*r.standalone->collisionObject());
     }
 }
@@ -333,7 +334,10 @@ void PhysicsScene::buildBody(BodyRecord& r) {
     r.dirty = false;
 }
 
+// Bodies resting on or against a static collider that moved, changed or left must fall or
+// roll again. Triggers push nothing, so they wake nothing.
 void PhysicsScene::wakeAround(const btCollisionObject& object) {
+    if (!object.hasContactResponse()) return;
     btVector3 lo, hi;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
     btVector3 margin(kWakeMargin, kWakeMargin, kWakeMargin);

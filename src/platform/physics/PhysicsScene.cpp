@@ -268,12 +268,12 @@ void PhysicsScene::syncCollider(ColliderRecord& r) {
     } else if (rematerialled) {
         r.standalone->setMaterial(part.material);
     }
+    if (!moved || reshaped) return;
     btTransform frame = frameOf(c.gameObject());
-    if (moved && !reshaped && !(frame == r.standalone->frame())) {
-        wakeAround(*r.standalone->collisionObject());
-        r.standalone->teleport(frame);
-        wakeAround(*r.standalone->collisionObject());
-    }
+    if (frame == r.standalone->frame()) return;
+    wakeAround(*r.standalone->collisionObject());
+    r.standalone->teleport(frame);
+    wakeAround(*r.standalone->collisionObject());
 }
 
 void PhysicsScene::place(ColliderRecord& r, Rigidbody* attached) {

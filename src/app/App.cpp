@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/engine/Log.h"
+#include "ads/AdCommands.h"
 #include "app/GameCommands.h"
 #include "platform/input/PointerCommands.h"
 #include "platform/sdk/EventJournal.h"
@@ -39,6 +40,7 @@ App::App(Options options) : options_(std::move(options)) {
     addEngineCommands(automation_);
     PointerCommands::add(automation_);
     addGameCommands(automation_);
+    addAdCommands(automation_);
     registerScenes(*world_, assetDir());
 }
 
@@ -46,6 +48,8 @@ App::~App() {
     AnalyticsService::joinChecks();
     world_.reset();  // components may still write settings as they go
     platform_.reset();
+    device_.reset();
+    config_.reset();
     if (prefs_) prefs_->flush();
     prefs_.reset();
     if (logSink_) Log::removeSink(logSink_);
@@ -96,6 +100,24 @@ void App::openLog() {
             logFile_.flush();
         }
     });
+}
+
+// Every setting left to the deployment, and the device's locale and identity.
+std::optional<int> App::openSettings() {
+    try {
+        config_ = std::make_unique<AppConfig>(AppConfig::Sources{
+            assetDir() / "config" / "hoyo.json", options_.dataDir, {},
+            {{"adServer", options_.adServer}, {"webHost", options_.webHost}}});
+        device_ = std::make_unique<DeviceBridge>(
+            DeviceBridge::Settings{options_.dataDir, options_.locale, options_.systemLanguage});
+    } catch (const std::exception& ex) {
+        std::cerr << "hoyo: " << ex.what() << '\n';
+        return 2;
+    }
+    for (const std::string& problem : config_->problems()) Log::error(str("settings: ", problem));
+    world_->setService<AppConfig>(config_.get());
+    world_->setService<DeviceBridge>(device_.get());
+    return std::nullopt;
 }
 
 std::optional<int> App::openPlatform() {
@@ -193,6 +215,7 @@ int App::run() {
         return 2;
     }
     if (auto failed = openDataDir()) return *failed;
+    if (auto failed = openSettings()) return *failed;
     if (auto failed = openPlatform()) return *failed;
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);

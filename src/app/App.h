@@ -6,6 +6,8 @@
 
 #include "app/Options.h"
 #include "app/Platform.h"
+#include "platform/device/AppConfig.h"
+#include "platform/device/DeviceBridge.h"
 #include "platform/engine/Automation.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Prefs.h"
@@ -37,6 +39,7 @@ public:
     // Steps before run() that tests call one by one. Each returns an exit code on failure.
     std::optional<int> openDataDir();
     std::optional<int> openPlatform();
+    std::optional<int> openSettings();
     void startScene();
     Platform* platform() const { return platform_.get(); }
 
@@ -51,6 +54,8 @@ private:
     std::ofstream logFile_;
     int logSink_ = 0;
     std::unique_ptr<Prefs> prefs_;
+    std::unique_ptr<AppConfig> config_;
+    std::unique_ptr<DeviceBridge> device_;
     Input input_;
     std::unique_ptr<World> world_;
     std::unique_ptr<Platform> platform_;

@@ -1,6 +1,9 @@
 #include "scenes/MenuScene.h"
 
+#include "ads/ControladorIncentivado.h"
+#include "ads/PubliController.h"
 #include "analytics/MyAnalytic.h"
+#include "platform/device/AppConfig.h"
 #include "game/CargoEstrellasNiveles.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/World.h"
@@ -22,6 +25,12 @@ public:
 }  // namespace
 
 void buildMenuScene(World& world) {
+    // The mediation and the rewarded-video tracker live across scene loads from here on.
+    GameObject& mediation = world.createObject("PubliController");
+    auto& publi = mediation.addComponent<PubliController>();
+    if (const AppConfig* config = world.service<AppConfig>()) publi.aplicarAjustes(*config);
+    world.createObject("ControladorIncentivado").addComponent<ControladorIncentivado>();
+
     GameObject& start = world.createObject("Inicio");
     start.addComponent<CargoEstrellasNiveles>();
     start.addComponent<MyAnalytic>();

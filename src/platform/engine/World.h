@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -91,6 +92,13 @@ public:
         return it == services_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
+    // Asks the app to end after this frame with the exit code.
+    void quit(int exitCode) { quitCode_ = exitCode; }
+    std::optional<int> quitRequested() const { return quitCode_; }
+    // A run without a window (tests, scripts, bots).
+    bool headless() const { return headless_; }
+    void setHeadless(bool headless) { headless_ = headless; }
+
     // Loads a scene at once, outside a frame (start-up and tests).
     void loadSceneNow(const std::string& name);
     std::size_t objectCount() const { return objects_.size(); }
@@ -133,6 +141,8 @@ private:
     std::vector<Component*> componentDestroyQueue_;
     int building_ = 0;  // > 0 while a scene builder or resource builder runs
     bool inFrame_ = false;
+    bool headless_ = true;
+    std::optional<int> quitCode_;
     bool componentsDirty_ = false;
 };
 

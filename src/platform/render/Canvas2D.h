@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -33,6 +34,15 @@ public:
         auto it = entries_.find(id);
         return it == entries_.end() ? nullptr : &it->second.image;
     }
+    // The picture registered under a name, made by `make` the first time it is asked for.
+    template <class Make>
+    int named(const std::string& name, Make make) {
+        auto it = names_.find(name);
+        if (it != names_.end()) return it->second;
+        int id = add(make());
+        names_[name] = id;
+        return id;
+    }
     std::uint64_t version(int id) const {
         auto it = entries_.find(id);
         return it == entries_.end() ? 0 : it->second.version;
@@ -44,6 +54,7 @@ private:
         std::uint64_t version = 0;
     };
     std::map<int, Entry> entries_;
+    std::map<std::string, int> names_;
     int next_ = 1;
 };
 

@@ -3,6 +3,9 @@
 #include "platform/audio/ClipLibrary.h"
 #include "platform/audio/SdlMixerAudio.h"
 #include "platform/audio/SilentAudio.h"
+#include "platform/device/Clipboard.h"
+#include "platform/device/RecordingUrlOpener.h"
+#include "platform/device/UrlOpener.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/World.h"
 #include "platform/input/PointerDispatch.h"
@@ -35,6 +38,16 @@ Platform::Platform(World& world, Input& input, const Settings& settings) : world
     world.setService<Audio>(audio_.get());
     clips_ = std::make_unique<ClipLibrary>(ClipLibrary::synthesised());
     world.setService<ClipLibrary>(clips_.get());
+
+    // Headless runs record the addresses they would open instead of starting a browser.
+    if (settings.headless)
+        urlOpener_ = std::make_unique<RecordingUrlOpener>();
+    else
+        urlOpener_ = std::make_unique<UrlOpener>();
+    world.setService<UrlOpener>(urlOpener_.get());
+    world.addSystem(*urlOpener_);
+    clipboard_ = std::make_unique<Clipboard>();
+    world.setService<Clipboard>(clipboard_.get());
 
     http_ = std::make_unique<HttpClient>();
     world.setService<HttpClient>(http_.get());

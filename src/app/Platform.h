@@ -8,6 +8,8 @@ namespace hoyo {
 
 class Audio;
 class Canvas2D;
+class Clipboard;
+class UrlOpener;
 class ClipLibrary;
 class HttpClient;
 class Input;
@@ -57,6 +59,8 @@ private:
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<ClipLibrary> clips_;
     std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<Clipboard> clipboard_;
+    std::unique_ptr<UrlOpener> urlOpener_;
 };
 
 }  // namespace hoyo

@@ -124,15 +124,33 @@ int AdServer::bind(const std::string& host, int port) {
     return port_;
 }
 
-bool AdServer::run() { return server_->listen_after_bind(); }
-
-void AdServer::stop() {
+bool AdServer::run() {
     {
         std::lock_guard lock(stopMutex_);
-        stopping_ = true;
+        if (stopping_) return true;
+        running_ = true;
+    }
+    bool served = server_->listen_after_bind();
+    {
+        std::lock_guard lock(stopMutex_);
+        finished_ = true;
     }
     stopSignal_.notify_all();
-    server_->stop();
+    return served;
+}
+
+// httplib ignores a stop that comes before its accept loop has started, so the stop is
+// repeated until run() has ended.
+void AdServer::stop() {
+    std::unique_lock lock(stopMutex_);
+    stopping_ = true;
+    stopSignal_.notify_all();
+    while (running_ && !finished_) {
+        lock.unlock();
+        server_->stop();
+        lock.lock();
+        stopSignal_.wait_for(lock, std::chrono::milliseconds(10), [this] { return finished_; });
+    }
 }
 
 bool AdServer::waitFor(std::chrono::milliseconds delay) {

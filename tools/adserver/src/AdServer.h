@@ -29,9 +29,10 @@ public:
 
     // Port 0 picks a free port. Returns the bound port, or -1 when the address cannot be taken.
     int bind(const std::string& host, int port);
-    // Serves until stop(); false when serving could not start.
+    // Serves until stop(); false when serving could not start. Returns at once when stop()
+    // came first.
     bool run();
-    // Safe from any thread; cuts short every delayed reply.
+    // Safe from any thread, before or during run(); cuts short every delayed reply.
     void stop();
 
     const RequestLog& requests() const { return requests_; }
@@ -59,6 +60,8 @@ private:
     std::mutex stopMutex_;
     std::condition_variable stopSignal_;
     bool stopping_ = false;
+    bool running_ = false;
+    bool finished_ = false;
 };
 
 }  // namespace hoyo

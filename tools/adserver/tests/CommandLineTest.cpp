@@ -87,6 +87,16 @@ TEST_P(StopSignal, EndsTheServerCleanly) {
 INSTANTIATE_TEST_SUITE_P(CommandLine, StopSignal, testing::Values(SIGINT, SIGTERM),
                          [](const testing::TestParamInfo<int>& info) { return info.param == SIGINT ? "SIGINT" : "SIGTERM"; });
 
+// A signal that comes before the accept loop has started must not be lost. It once was, in
+// a sanitizer build, and the server ran on; the window is narrow, hence the repeats.
+TEST(CommandLine, StopsOnASignalThatComesRightAfterTheListeningLine) {
+    for (int i = 0; i < 20; ++i) {
+        ServerProcess process({"--port", "0", "--scenario", scenarioPath("normal.json")});
+        ASSERT_TRUE(process.port()) << process.output();
+        ASSERT_EQ(process.stop(SIGTERM), 0) << "attempt " << i;
+    }
+}
+
 // Shells start background commands with SIGINT ignored; Ctrl-C must still stop the server.
 TEST(CommandLine, StopsOnSigintEvenWhenStartedWithItIgnored) {
     ServerProcess process({"--port", "0", "--scenario", scenarioPath("normal.json")},

@@ -91,10 +91,13 @@ void App::openLog() {
     logFile_.open(file, std::ios::app);
     if (!logFile_) std::cerr << "hoyo: cannot write the log file " << file.string() << "; logging to the console only\n";
     bool toStdout = options_.headless;
-    logSink_ = Log::addSink([this, toStdout](LogLevel level, std::string_view message) {
+    bool console = options_.logToConsole;
+    logSink_ = Log::addSink([this, toStdout, console](LogLevel level, std::string_view message) {
         std::string line = Log::format(level, message);
-        (toStdout ? std::cout : std::cerr) << line << '\n';
-        (toStdout ? std::cout : std::cerr).flush();
+        if (console) {
+            (toStdout ? std::cout : std::cerr) << line << '\n';
+            (toStdout ? std::cout : std::cerr).flush();
+        }
         if (logFile_) {
             logFile_ << line << '\n';
             logFile_.flush();

@@ -21,51 +21,11 @@ namespace {
 
 using Args = Automation::Args;
 
-ballController* currentLevel(World& world) {
-    for (ballController* b : world.findObjectsOfType<ballController>())
-        if (b->courseLoaded()) return b;
-    return nullptr;
-}
-
 void shoot(ScriptHost& host, const Args& args) {
-    World& world = host.world();
-    ballController* level = currentLevel(world);
-    Camera* camera = Camera::main(world);
-    auto* input = world.service<ScriptedInput>();
-    if (!level || !level->pelotaDeVerdad || !camera || !input) {
-        Log::error("shoot: no level is being played");
-        host.quit(1);
-        return;
-    }
-    glm::vec3 ball = level->pelotaDeVerdad->transform().position();
-    glm::vec3 pulled = ball + glm::vec3(std::stof(args[0]), 0.0f, std::stof(args[1]));
-    glm::vec3 from = camera->worldToScreenPoint(ball);
-    glm::vec3 to = camera->worldToScreenPoint(pulled);
-    if (to.z <= camera->nearClipPlane) {
-        Log::error("shoot: that pull ends behind the camera");
-        host.quit(1);
-        return;
-    }
-    // Press on the ball, pull, hold a frame so the pointer helper has caught up, let go.
-    input->press({from.x, from.y});
-    host.runFrames(1);
-    input->move({to.x, to.y});
-    host.runFrames(2);
-    input->release();
-    host.runFrames(1);
+    if (!shootPull(host, std::stof(args[0]), std::stof(args[1]))) host.quit(1);
 }
 
-void waitRest(ScriptHost& host, const Args&) {
-    World& world = host.world();
-    double end = world.time().time() + 30.0;
-    for (;;) {
-        ballController* level = currentLevel(world);
-        GlobalGameManager* tracker = level ? level->tracker() : nullptr;
-        if (!tracker || (tracker->tiroHecho && tracker->bolaquieta) || world.time().time() >= end) return;
-        if (world.time().timeScale() <= 0.0f) return;
-        host.runFrames(1);
-    }
-}
+void waitRest(ScriptHost& host, const Args&) { waitForRest(host); }
 
 void state(ScriptHost& host, const Args&) {
     ballController* level = currentLevel(host.world());
@@ -85,14 +45,62 @@ void state(ScriptHost& host, const Args&) {
 
 }  // namespace
 
+ballController* currentLevel(World& world) {
+    for (ballController* b : world.findObjectsOfType<ballController>())
+        if (b->courseLoaded()) return b;
+    return nullptr;
+}
+
+void startLevel(World& world, int level) {
+    // The thresholds must be in the store before the play scene's set-up.
+    world.prefs().setInt("nivel", level);
+    world.createObject("Umbrales").addComponent<CargoEstrellasNiveles>().cargarEstrellas();
+    world.loadSceneNow("Juego");
+}
+
+bool shootPull(ScriptHost& host, float dx, float dz) {
+    World& world = host.world();
+    ballController* level = currentLevel(world);
+    Camera* camera = Camera::main(world);
+    auto* input = world.service<ScriptedInput>();
+    if (!level || !level->pelotaDeVerdad || !camera || !input) {
+        Log::error("shoot: no level is being played");
+        return false;
+    }
+    // A shot needs the ball at rest: wait for it (a ball just placed is still settling).
+    for (int frame = 0; !playerController::canShoot && frame < 1800; ++frame) host.runFrames(1);
+    glm::vec3 ball = level->pelotaDeVerdad->transform().position();
+    glm::vec3 from = camera->worldToScreenPoint(ball);
+    glm::vec3 to = camera->worldToScreenPoint(ball + glm::vec3(dx, 0.0f, dz));
+    if (to.z <= camera->nearClipPlane) {
+        Log::error("shoot: that pull ends behind the camera");
+        return false;
+    }
+    // Press on the ball, pull, hold a frame so the pointer helper has caught up, let go.
+    input->press({from.x, from.y});
+    host.runFrames(1);
+    input->move({to.x, to.y});
+    host.runFrames(2);
+    input->release();
+    host.runFrames(1);
+    return true;
+}
+
+void waitForRest(ScriptHost& host) {
+    World& world = host.world();
+    double end = world.time().time() + 30.0;
+    for (;;) {
+        ballController* level = currentLevel(world);
+        GlobalGameManager* tracker = level ? level->tracker() : nullptr;
+        if (!tracker || (tracker->tiroHecho && tracker->bolaquieta) || world.time().time() >= end) return;
+        if (world.time().timeScale() <= 0.0f) return;
+        host.runFrames(1);
+    }
+}
+
 void addGameCommands(Automation& a) {
-    a.add("level", {"level N", Automation::expect({"int"}), [](ScriptHost& host, const Args& args) {
-                        World& world = host.world();
-                        // The thresholds must be in the store before the play scene's set-up.
-                        world.prefs().setInt("nivel", std::stoi(args[0]));
-                        world.createObject("Umbrales").addComponent<CargoEstrellasNiveles>().cargarEstrellas();
-                        world.loadSceneNow("Juego");
-                    }});
+    a.add("level", {"level N", Automation::expect({"int"}),
+                    [](ScriptHost& host, const Args& args) { startLevel(host.world(), std::stoi(args[0])); }});
     a.add("shoot", {"shoot DX DZ", Automation::expect({"number", "number"}), shoot});
     a.add("wait-rest", {"wait-rest", Automation::expect({}), waitRest});
     a.add("state", {"state", Automation::expect({}), state});

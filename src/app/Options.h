@@ -16,6 +16,7 @@ struct Options {
     int frames = -1;                // stop after this many frames (-1: run until quit)
     std::filesystem::path screenshot;  // write a PNG after the frames, then exit
     bool showFps = false;
+    bool logToConsole = true;       // false: log lines go to the log file only (tools)
     std::string adServer;           // overrides the configured ad server base address
     std::string webHost;            // overrides the configured web host base address
     std::string locale;             // overrides the locale from the environment ("es_ES")

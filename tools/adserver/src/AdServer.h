@@ -35,8 +35,6 @@ public:
     // Safe from any thread, before or during run(); cuts short every delayed reply.
     void stop();
 
-    const RequestLog& requests() const { return requests_; }
-
 private:
     void addRoutes();
     void answer(const ReplyOverride& reply, std::string builtBody, const char* contentType, httplib::Response& res);

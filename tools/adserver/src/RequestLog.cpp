@@ -90,11 +90,6 @@ void RequestLog::clear() {
     entries_.clear();
 }
 
-std::size_t RequestLog::size() const {
-    std::lock_guard lock(mutex_);
-    return entries_.size();
-}
-
 std::string RequestLog::toJsonLine(const Entry& entry) {
     std::size_t question = entry.target.find('?');
     std::string_view target = entry.target;

@@ -30,7 +30,6 @@ public:
 
     void record(std::string method, std::string target);
     void clear();
-    std::size_t size() const;
     // One JSON object per line: time, method, path, query (decoded), target.
     std::string jsonLines() const;
 

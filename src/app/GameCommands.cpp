@@ -67,8 +67,14 @@ bool shootPull(ScriptHost& host, float dx, float dz) {
         Log::error("shoot: no level is being played");
         return false;
     }
-    // A shot needs the ball at rest: wait for it (a ball just placed is still settling).
-    for (int frame = 0; !playerController::canShoot && frame < 1800; ++frame) host.runFrames(1);
+    // A shot needs the ball at rest, as sampled after a frame: wait for it (a ball just
+    // placed is still settling, and the camera takes its place in the first frame).
+    auto* body = level->pelotaDeVerdad->getComponent<Rigidbody>();
+    auto ready = [&] {
+        return playerController::canShoot && level->tracker() && level->tracker()->bolaquieta &&
+               (!body || body->isSleeping());
+    };
+    for (int frame = 0; !ready() && frame < 1800; ++frame) host.runFrames(1);
     glm::vec3 ball = level->pelotaDeVerdad->transform().position();
     glm::vec3 from = camera->worldToScreenPoint(ball);
     glm::vec3 to = camera->worldToScreenPoint(ball + glm::vec3(dx, 0.0f, dz));

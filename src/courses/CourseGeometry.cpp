@@ -170,6 +170,12 @@ void CourseGeometry::buildFloor() {
     for (int j = B; j > -B; --j) ring.push_back(gridVertex(B, j));
     for (int i = B; i > -B; --i) ring.push_back(gridVertex(i, -B));
     buildCup(ring);
+    smoothNormals();
+    lowest_ = 1e9f;
+    for (const glm::vec3& p : floor_.positions) lowest_ = std::min(lowest_, p.y);
+}
+
+void CourseGeometry::smoothNormals() {
     // Smooth normals: the sum of the faces around each shared vertex.
     std::vector<glm::vec3> sum(floor_.positions.size(), glm::vec3(0.0f));
     for (std::size_t t = 0; t + 2 < floor_.indices.size(); t += 3) {
@@ -181,8 +187,6 @@ void CourseGeometry::buildFloor() {
     }
     for (std::size_t v = 0; v < sum.size(); ++v)
         if (glm::length(sum[v]) > 1e-12f) floor_.normals[v] = glm::normalize(sum[v]);
-    lowest_ = 1e9f;
-    for (const glm::vec3& p : floor_.positions) lowest_ = std::min(lowest_, p.y);
 }
 
 void CourseGeometry::buildCup(std::vector<std::uint32_t>& ring) {
@@ -259,6 +263,7 @@ void CourseGeometry::buildCup(std::vector<std::uint32_t>& ring) {
 }
 
 void CourseGeometry::buildWalls() {
+    bool skirts = false;
     const float hgt = course_.wallHeight, thick = course_.wallThickness;
     const float base = lowest_ - 0.6f;
     auto open = [&](glm::vec2 p) {
@@ -286,7 +291,22 @@ void CourseGeometry::buildWalls() {
                 int ai = i + (s.di > 0 ? 1 : 0), aj = j + (s.dj > 0 ? 1 : 0);
                 int bi = ai + (s.dj != 0 ? 1 : 0), bj = aj + (s.di != 0 ? 1 : 0);
                 glm::vec2 a2 = corner(ai, aj), b2 = corner(bi, bj);
-                if (open((a2 + b2) * 0.5f)) continue;
+                if (open((a2 + b2) * 0.5f)) {
+                    // A drop with no wall: the edge is rounded off by a steep skirt, so a ball
+                    // rolls over it and falls instead of balancing on a bare mesh edge.
+                    std::uint32_t ia = gridVertex(ai, aj), ib = gridVertex(bi, bj);
+                    glm::vec3 out(static_cast<float>(s.di), 0.0f, static_cast<float>(s.dj));
+                    glm::vec3 pa = floor_.positions[ia], pb = floor_.positions[ib];
+                    glm::vec3 drop = out * 0.35f + glm::vec3(0.0f, -0.45f, 0.0f);
+                    std::uint32_t ja = addVertex(pa + drop, out), jb = addVertex(pb + drop, out);
+                    glm::vec3 n = glm::cross(pb - pa, pa + drop - pa);
+                    if (glm::dot(n, out) > 0.0f)
+                        floor_.indices.insert(floor_.indices.end(), {ia, ib, jb, ia, jb, ja});
+                    else
+                        floor_.indices.insert(floor_.indices.end(), {ia, jb, ib, ia, ja, jb});
+                    skirts = true;
+                    continue;
+                }
                 glm::vec3 out(static_cast<float>(s.di), 0.0f, static_cast<float>(s.dj));
                 glm::vec3 a(a2.x, floorAt(ai, aj), a2.y), b(b2.x, floorAt(bi, bj), b2.y);
                 glm::vec3 up(0, hgt, 0), o = out * thick;
@@ -317,6 +337,7 @@ void CourseGeometry::buildWalls() {
                 runs_.push_back({a, b, out});
             }
     }
+    if (skirts) smoothNormals();
     // Flat normals from the final winding.
     walls_.normals.assign(walls_.positions.size(), glm::vec3(0, 1, 0));
     for (std::size_t t = 0; t + 2 < walls_.indices.size(); t += 3) {

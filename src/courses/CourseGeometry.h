@@ -47,6 +47,7 @@ private:
     void buildFloor();
     void buildCup(std::vector<std::uint32_t>& ringBoundary);
     void buildWalls();
+    void smoothNormals();
     std::uint32_t gridVertex(int i, int j);
     std::uint32_t addVertex(glm::vec3 p, glm::vec3 n);
 

@@ -99,7 +99,11 @@ void ballController::onTriggerEnter(GameObject& other) {
         play(bolaFuera);
         if (pelotaDeVerdad) {
             pelotaDeVerdad->transform().setPosition({lastPosition.x, lastPosition.y + 0.01f, lastPosition.z});
-            if (auto* body = pelotaDeVerdad->getComponent<Rigidbody>()) body->setVelocity(glm::vec3(0.0f));
+            // The spin goes too: a ball put back still turning would roll off on its own.
+            if (auto* body = pelotaDeVerdad->getComponent<Rigidbody>()) {
+                body->setVelocity(glm::vec3(0.0f));
+                body->setAngularVelocity(glm::vec3(0.0f));
+            }
         }
     }
     if (other.compareTag("areahoyo")) areahoyo = true;

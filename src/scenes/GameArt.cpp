@@ -1,6 +1,8 @@
 #include "scenes/GameArt.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/engine/World.h"
 #include "platform/render/Canvas2D.h"
@@ -8,23 +10,29 @@
 namespace hoyo {
 namespace {
 
-// Signed distance-ish test for a five-pointed star, sampled 4x4 per pixel for smooth edges.
-bool insideStar(float x, float y) {
-    constexpr float kPi = 3.14159265f;
-    float angle = std::atan2(x, y);
-    float r = std::sqrt(x * x + y * y);
-    float sector = 2.0f * kPi / 5.0f;
-    float a = std::fmod(angle + 2.0f * kPi + sector / 2.0f, sector) - sector / 2.0f;
-    // Radius of the star's outline at this angle: between the outer and the inner points.
-    float outer = 1.0f, inner = 0.45f;
-    float t = std::abs(a) / (sector / 2.0f);
-    // The edge from an outer tip (t = 0) to an inner corner (t = 1) is a straight line.
-    float tipX = 0.0f, tipY = outer;
-    float cornerX = inner * std::sin(sector / 2.0f), cornerY = inner * std::cos(sector / 2.0f);
-    float px = r * std::sin(std::abs(a)), py = r * std::cos(std::abs(a));
-    float cross = (cornerX - tipX) * (py - tipY) - (cornerY - tipY) * (px - tipX);
-    (void)t;
-    return cross <= 0.0f;
+// The five-pointed star's outline: outer tips and inner corners in turn, in a unit box.
+const std::vector<glm::vec2>& starOutline() {
+    static const std::vector<glm::vec2> points = [] {
+        std::vector<glm::vec2> p;
+        for (int k = 0; k < 10; ++k) {
+            float a = 3.14159265f * static_cast<float>(k) / 5.0f;
+            float r = k % 2 == 0 ? 1.0f : 0.45f;
+            p.push_back({r * std::sin(a), r * std::cos(a)});
+        }
+        return p;
+    }();
+    return points;
+}
+
+// Even-odd test against the outline, scaled by `scale`.
+bool insideStar(float x, float y, float scale = 1.0f) {
+    const auto& p = starOutline();
+    bool inside = false;
+    for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
+        glm::vec2 a = p[i] * scale, b = p[j] * scale;
+        if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+    }
+    return inside;
 }
 
 Image star(glm::vec3 fill, glm::vec3 rim) {
@@ -33,21 +41,21 @@ Image star(glm::vec3 fill, glm::vec3 rim) {
     for (int py = 0; py < n; ++py)
         for (int px = 0; px < n; ++px) {
             int inside = 0, core = 0;
-            for (int sy = 0; sy < 4; ++sy)
-                for (int sx = 0; sx < 4; ++sx) {
-                    float x = ((static_cast<float>(px) + (sx + 0.5f) / 4.0f) / n - 0.5f) * 2.1f;
-                    float y = (0.5f - (static_cast<float>(py) + (sy + 0.5f) / 4.0f) / n) * 2.1f + 0.05f;
+            for (int sy = 0; sy < 3; ++sy)
+                for (int sx = 0; sx < 3; ++sx) {
+                    float x = ((static_cast<float>(px) + (sx + 0.5f) / 3.0f) / n - 0.5f) * 2.1f;
+                    float y = (0.5f - (static_cast<float>(py) + (sy + 0.5f) / 3.0f) / n) * 2.1f + 0.05f;
                     if (insideStar(x, y)) ++inside;
-                    if (insideStar(x * 1.18f, y * 1.18f)) ++core;
+                    if (insideStar(x, y, 0.85f)) ++core;
                 }
             auto* p = &img.rgba[static_cast<std::size_t>((py * n + px) * 4)];
-            glm::vec3 c = core > 8 ? fill : rim;
+            glm::vec3 c = core > 4 ? fill : rim;
             // A soft highlight towards the top of the fill.
-            if (core > 8) c = glm::mix(c, glm::vec3(1.0f), 0.25f * (1.0f - static_cast<float>(py) / n));
+            if (core > 4) c = glm::mix(c, glm::vec3(1.0f), 0.25f * (1.0f - static_cast<float>(py) / n));
             p[0] = static_cast<std::uint8_t>(c.r * 255);
             p[1] = static_cast<std::uint8_t>(c.g * 255);
             p[2] = static_cast<std::uint8_t>(c.b * 255);
-            p[3] = static_cast<std::uint8_t>(inside * 255 / 16);
+            p[3] = static_cast<std::uint8_t>(inside * 255 / 9);
         }
     return img;
 }
@@ -73,6 +81,69 @@ Image padlock() {
     return img;
 }
 
+Image blank(int w, int h) { return Image{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w * h * 4), 0)}; }
+
+void put(Image& img, int px, int py, glm::vec3 c, float alpha = 1.0f) {
+    auto* p = &img.rgba[static_cast<std::size_t>((py * img.width + px) * 4)];
+    p[0] = static_cast<std::uint8_t>(c.r * 255);
+    p[1] = static_cast<std::uint8_t>(c.g * 255);
+    p[2] = static_cast<std::uint8_t>(c.b * 255);
+    p[3] = static_cast<std::uint8_t>(alpha * 255);
+}
+
+// A white pole standing in a dark cup, with a red pennant at its top.
+Image pin() {
+    const int w = 64, h = 96;
+    Image img = blank(w, h);
+    for (int py = 0; py < h; ++py)
+        for (int px = 0; px < w; ++px) {
+            float x = (px + 0.5f) / w, y = 1.0f - (py + 0.5f) / h;  // y up
+            bool pole = std::abs(x - 0.3f) < 0.035f && y > 0.08f && y < 0.96f;
+            bool pennant = x > 0.33f && y < 0.95f && y > 0.6f && (x - 0.33f) < 0.62f * (1.0f - std::abs(y - 0.775f) / 0.175f);
+            float cx = (x - 0.3f) / 0.26f, cy = (y - 0.07f) / 0.05f;
+            bool cup = cx * cx + cy * cy < 1.0f;
+            if (pennant)
+                put(img, px, py, {0.90f, 0.16f, 0.18f});
+            else if (pole)
+                put(img, px, py, {0.97f, 0.97f, 0.97f});
+            else if (cup)
+                put(img, px, py, {0.08f, 0.12f, 0.10f}, 0.85f);
+        }
+    return img;
+}
+
+// Red, yellow twice as high, red.
+Image spanishFlag() {
+    const int w = 96, h = 64;
+    Image img = blank(w, h);
+    for (int py = 0; py < h; ++py)
+        for (int px = 0; px < w; ++px) {
+            bool yellow = py >= h / 4 && py < h * 3 / 4;
+            put(img, px, py, yellow ? glm::vec3(0.98f, 0.77f, 0.0f) : glm::vec3(0.68f, 0.08f, 0.11f));
+        }
+    return img;
+}
+
+// Blue field, white and red saltires, white and red cross.
+Image englishFlag() {
+    const int w = 128, h = 64;
+    Image img = blank(w, h);
+    const glm::vec3 blue{0.0f, 0.14f, 0.49f}, white{1.0f}, red{0.78f, 0.06f, 0.18f};
+    for (int py = 0; py < h; ++py)
+        for (int px = 0; px < w; ++px) {
+            float u = (px + 0.5f) / h - 1.0f, v = (py + 0.5f) / h - 0.5f;  // height is one unit
+            float diagonal = std::min(std::abs(v - u / 2.0f), std::abs(v + u / 2.0f)) / 1.118f;
+            float cross = std::min(std::abs(u), std::abs(v));
+            glm::vec3 c = blue;
+            if (diagonal < 0.1f) c = white;
+            if (diagonal < 0.035f) c = red;
+            if (cross < 0.167f) c = white;
+            if (cross < 0.1f) c = red;
+            put(img, px, py, c);
+        }
+    return img;
+}
+
 }  // namespace
 
 GameArt GameArt::of(World& world) {
@@ -83,6 +154,9 @@ GameArt GameArt::of(World& world) {
         art.starLocked =
             store.named("art/star-locked", [] { return star({0.35f, 0.38f, 0.45f}, {0.22f, 0.24f, 0.30f}); });
         art.lockIcon = store.named("art/lock", padlock);
+        art.pinFlag = store.named("art/pin", pin);
+        art.flagSpanish = store.named("art/flag-es", spanishFlag);
+        art.flagEnglish = store.named("art/flag-en", englishFlag);
     }
     return art;
 }

@@ -1,5 +1,7 @@
 #include "platform/audio/ClipLibrary.h"
 
+#include <algorithm>
+
 #include "platform/audio/ClipSynth.h"
 #include "platform/engine/Log.h"
 
@@ -108,16 +110,15 @@ AudioClip music() {
 
 ClipLibrary ClipLibrary::synthesised() {
     ClipLibrary library;
-    auto keep = [&](AudioClip clip) { library.add(std::make_shared<const AudioClip>(std::move(clip))); };
-    keep(hit("hit_soft", 820.0, 0.025, 0.55));
-    keep(hit("hit_hard", 640.0, 0.045, 0.85));
-    keep(click());
-    keep(win());
-    keep(lose());
-    keep(splash());
-    for (int i = 1; i <= 3; ++i) keep(star(i));
-    keep(border());
-    keep(music());
+    library.addRecipe("hit_soft", [] { return hit("hit_soft", 820.0, 0.025, 0.55); });
+    library.addRecipe("hit_hard", [] { return hit("hit_hard", 640.0, 0.045, 0.85); });
+    library.addRecipe("click", click);
+    library.addRecipe("win", win);
+    library.addRecipe("lose", lose);
+    library.addRecipe("splash", splash);
+    for (int i = 1; i <= 3; ++i) library.addRecipe("star" + std::to_string(i), [i] { return star(i); });
+    library.addRecipe("border", border);
+    library.addRecipe("music", music);
     return library;
 }
 
@@ -125,16 +126,29 @@ void ClipLibrary::add(std::shared_ptr<const AudioClip> clip) {
     if (clip) clips_[clip->name()] = std::move(clip);
 }
 
+void ClipLibrary::addRecipe(const std::string& name, std::function<AudioClip()> make) {
+    clips_.erase(name);
+    recipes_[name] = std::move(make);
+}
+
 std::shared_ptr<const AudioClip> ClipLibrary::find(const std::string& name) const {
     auto it = clips_.find(name);
     if (it != clips_.end()) return it->second;
+    if (auto recipe = recipes_.find(name); recipe != recipes_.end()) {
+        auto clip = std::make_shared<const AudioClip>(recipe->second());
+        clips_[name] = clip;
+        return clip;
+    }
     Log::error(str("audio: there is no clip named \"", name, "\""));
     return nullptr;
 }
 
 std::vector<std::string> ClipLibrary::names() const {
     std::vector<std::string> out;
-    for (const auto& [name, clip] : clips_) out.push_back(name);
+    for (const auto& [name, recipe] : recipes_) out.push_back(name);
+    for (const auto& [name, clip] : clips_)
+        if (!recipes_.count(name)) out.push_back(name);
+    std::sort(out.begin(), out.end());
     return out;
 }
 

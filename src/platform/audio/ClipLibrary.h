@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,20 +10,23 @@
 
 namespace hoyo {
 
-// The game's sounds by name. synthesised() makes them all at start-up, so no sound file
-// of unclear origin ships with the game: "hit_soft", "hit_hard", "click", "win", "lose",
-// "splash", "star1", "star2", "star3", "border" and the loop "music".
+// The game's sounds by name, synthesised by code so no sound file of unclear origin ships
+// with the game: "hit_soft", "hit_hard", "click", "win", "lose", "splash", "star1",
+// "star2", "star3", "border" and the loop "music". Each is made the first time it is
+// asked for, so start-up does not wait for sounds a run may never play.
 class ClipLibrary {
 public:
     static ClipLibrary synthesised();
 
     void add(std::shared_ptr<const AudioClip> clip);
+    void addRecipe(const std::string& name, std::function<AudioClip()> make);
     // Null, with an error line naming it, when there is no such clip.
     std::shared_ptr<const AudioClip> find(const std::string& name) const;
     std::vector<std::string> names() const;
 
 private:
-    std::map<std::string, std::shared_ptr<const AudioClip>> clips_;
+    mutable std::map<std::string, std::shared_ptr<const AudioClip>> clips_;
+    std::map<std::string, std::function<AudioClip()>> recipes_;
 };
 
 }  // namespace hoyo

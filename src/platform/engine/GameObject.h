@@ -81,6 +81,8 @@ public:
     std::string path() const;
     bool pendingDestroy() const { return pendingDestroy_; }
     bool keptAcrossLoads() const { return keep_; }
+    // The resource this object was instantiated from; empty for an object built in place.
+    const std::string& resource() const { return resource_; }
 
 private:
     friend class World;
@@ -91,6 +93,7 @@ private:
     World& world_;
     std::string name_;
     std::string tag_ = "Untagged";
+    std::string resource_;
     Transform transform_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

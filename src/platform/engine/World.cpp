@@ -43,6 +43,7 @@ GameObject* World::instantiate(const std::string& resourcePath, GameObject* pare
         return nullptr;
     }
     GameObject& root = createObject(Resources::instanceName(resourcePath), parent);
+    root.resource_ = resourcePath;
     ++building_;
     try {
         (*builder)(*this, root);
@@ -53,6 +54,17 @@ GameObject* World::instantiate(const std::string& resourcePath, GameObject* pare
     --building_;
     if (building_ == 0) flushAwakes();
     return &root;
+}
+
+GameObject* World::instantiate(const GameObject& original, GameObject* parent) {
+    if (original.resource_.empty() || !resources_.has(original.resource_)) {
+        Log::error(str("\"", original.name(), "\" was not made from a resource, so it cannot be copied"));
+        return nullptr;
+    }
+    std::string name = original.name() + "(Clone)";
+    GameObject* copy = instantiate(original.resource_, parent);
+    if (copy) copy->setName(std::move(name));
+    return copy;
 }
 
 void World::registerComponent(Component& c) {

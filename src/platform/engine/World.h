@@ -34,6 +34,10 @@ public:
     // Builds an instance of a registered resource, named after it plus "(Clone)".
     // Null (and an error line naming the path) when no such resource exists.
     GameObject* instantiate(const std::string& resourcePath, GameObject* parent = nullptr);
+    // Copies an object that was instantiated from a resource by building that resource
+    // again; the copy is named after the original plus "(Clone)". Values set on the original
+    // after it was built are not copied. Null, with an error line, for any other object.
+    GameObject* instantiate(const GameObject& original, GameObject* parent = nullptr);
     // Marks the object and its children; they go at the end of the frame.
     void destroy(GameObject& object);
     void destroy(Component& component);

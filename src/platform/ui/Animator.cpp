@@ -33,6 +33,17 @@ void Animator::awake() {
     if (current_) apply();
 }
 
+void Animator::onEnable() {
+    if (current_) apply();
+}
+
+// Leaves the pose alone: this also runs while the object is being destroyed.
+void Animator::onDisable() {
+    triggers_.clear();
+    time_ = 0.0f;
+    current_ = controller_ ? controller_->state(controller_->defaultState()) : nullptr;
+}
+
 const std::string& Animator::currentStateName() const {
     static const std::string none;
     return current_ ? current_->name : none;

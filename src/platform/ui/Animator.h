@@ -47,6 +47,10 @@ public:
     void advance(float seconds);
 
     void awake() override;
+    void onEnable() override;
+    // A deactivated machine starts over in its default state, triggers cleared, when it is
+    // next active, so a dialog that is hidden and shown again plays its opening again.
+    void onDisable() override;
     void lateUpdate() override;
 
 private:

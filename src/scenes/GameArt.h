@@ -10,6 +10,9 @@ struct GameArt {
     int starWon = 0;
     int starLocked = 0;
     int lockIcon = 0;
+    int pinFlag = 0;      // a golf pin with its flag, on a clear background
+    int flagSpanish = 0;  // language pictures of the settings panel
+    int flagEnglish = 0;
 
     // Null-safe: without a 2D canvas every id is 0 (plain rectangles).
     static GameArt of(World& world);

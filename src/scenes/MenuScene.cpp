@@ -3,38 +3,61 @@
 #include "ads/ControladorIncentivado.h"
 #include "ads/PubliController.h"
 #include "analytics/MyAnalytic.h"
-#include "platform/device/AppConfig.h"
 #include "game/CargoEstrellasNiveles.h"
-#include "platform/engine/Prefs.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipLibrary.h"
+#include "platform/device/AppConfig.h"
 #include "platform/engine/World.h"
+#include "shell/SonidoFondoSiempre.h"
+#include "shell/initScript.h"
 
 namespace hoyo {
 namespace {
 
-// Opens the stored level (the first one on a fresh start) once the thresholds are written.
-class StartPlay : public Component {
-public:
-    void start() override {
-        Prefs& prefs = world().prefs();
-        int level = prefs.getInt("nivel", 0);
-        if (level < 1 || level > 60) prefs.setInt("nivel", 1);
-        world().scenes().load("Juego");
-    }
-};
+// Later copies stay inert and go with the next scene load; the first one is kept.
+void mediacion(World& world) {
+    GameObject& mediation = world.createObject("PubliController");
+    auto& publi = mediation.addComponent<PubliController>();
+    if (const AppConfig* config = world.service<AppConfig>()) publi.aplicarAjustes(*config);
+}
+
+// A second tracker would subscribe again and be kept as well, so one made in an earlier
+// visit of this scene is reused.
+void rastreadorIncentivados(World& world) {
+    if (ControladorIncentivado::_Instance) return;
+    world.createObject("ControladorIncentivado").addComponent<ControladorIncentivado>();
+}
+
+// The holder goes first so that a later copy is put away before its music could start.
+void musica(World& world) {
+    GameObject& holder = world.createObject("SonidoFondoSiempre");
+    holder.addComponent<SonidoFondoSiempre>();
+    auto& music = holder.addComponent<AudioSource>();
+    if (auto* clips = world.service<ClipLibrary>()) music.clip = clips->find("music");
+    music.loop = true;
+    music.volume = 0.6f;
+    music.playOnAwake = true;
+}
+
+// The analytics service is brought up once per run, not on every visit of this scene.
+void analitica(World& world) {
+    if (world.findObjectOfType<MyAnalytic>()) return;
+    GameObject& analytics = world.createObject("Analitica");
+    analytics.addComponent<MyAnalytic>();
+    world.dontDestroyOnLoad(analytics);
+}
 
 }  // namespace
 
 void buildMenuScene(World& world) {
-    // The mediation and the rewarded-video tracker live across scene loads from here on.
-    GameObject& mediation = world.createObject("PubliController");
-    auto& publi = mediation.addComponent<PubliController>();
-    if (const AppConfig* config = world.service<AppConfig>()) publi.aplicarAjustes(*config);
-    world.createObject("ControladorIncentivado").addComponent<ControladorIncentivado>();
+    mediacion(world);
+    rastreadorIncentivados(world);
+    musica(world);
+    analitica(world);
 
     GameObject& start = world.createObject("Inicio");
     start.addComponent<CargoEstrellasNiveles>();
-    start.addComponent<MyAnalytic>();
-    start.addComponent<StartPlay>();
+    start.addComponent<initScript>();
 }
 
 }  // namespace hoyo

@@ -4,8 +4,9 @@ namespace hoyo {
 
 class World;
 
-// The first scene: writes the star thresholds, starts the analytics, and hands over to
-// play. (The main menu and the level grid come in front of play later.)
+// The first scene, and the target of the back key during play: the objects that live for
+// the whole run (mediation, dialogs, rewarded-video tracker, music, analytics), the star
+// thresholds, and the start-up script that hands over to the main menu "Splash".
 void buildMenuScene(World& world);
 
 }  // namespace hoyo

@@ -4,8 +4,10 @@
 #include "scenes/CourseLibrary.h"
 #include "scenes/DebugScene.h"
 #include "scenes/JuegoScene.h"
+#include "scenes/LevelsScene.h"
 #include "scenes/MenuScene.h"
 #include "scenes/Sceneries.h"
+#include "scenes/SplashScene.h"
 #include "scenes/TestScene.h"
 
 namespace hoyo {
@@ -14,6 +16,8 @@ void registerScenes(World& world, const std::filesystem::path& assetDir) {
     world.scenes().add("Test", buildTestScene);
     world.scenes().add("Menu", buildMenuScene);
     world.scenes().add("Juego", buildJuegoScene);
+    world.scenes().add("Splash", buildSplashScene);
+    world.scenes().add("Levels", buildLevelsScene);
     world.scenes().add("Debug", buildDebugScene);
     registerSceneries(world);
     registerCourses(world, assetDir / "courses");

@@ -1,0 +1,88 @@
+#include "shell/splashController.h"
+
+#include "ads/PubliController.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/device/AppConfig.h"
+#include "platform/device/Clipboard.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "shell/StoreLinks.h"
+#include "shell/SystemLanguage.h"
+
+namespace hoyo {
+
+void splashController::aplicarAjustes(const AppConfig& config) {
+    idPaquete = config.string("store.androidPackage");
+    hostTienda = config.string("store.webHost");
+    paginaPoliticas = config.string("policy.publisher");
+}
+
+void splashController::sonarClick() {
+    if (click) click->play();
+}
+
+void splashController::OnClick(int) {
+    sonarClick();
+    world().scenes().load("Levels");
+}
+
+void splashController::OpenCloseSettingsPanel() {
+    sonarClick();
+    bool abrir = !(panelSettings && panelSettings->activeSelf());
+    if (panelSettings) panelSettings->setActive(abrir);
+    if (panelSplash) panelSplash->setActive(!abrir);
+}
+
+void splashController::shareApp() {
+    sonarClick();
+    std::string link = StoreLinks::shareLink(hostTienda, idPaquete);
+    if (link.empty()) return;
+    Clipboard* clipboard = world().service<Clipboard>();
+    if (!clipboard) {
+        Log::error("splashController: there is no clipboard in this run; the store link is not copied");
+        return;
+    }
+    clipboard->setText(link);
+    mostrarDialogoLinkCopiado();
+}
+
+std::pair<std::string, std::string> splashController::textosLinkCopiado() const {
+    if (SystemLanguage::isSpanish(world())) return {"Link copiado", "El link se ha copiado al portapapeles."};
+    return {"Link Copied", "Link copied to clipboard."};
+}
+
+void splashController::mostrarDialogoLinkCopiado() {
+    auto [titulo, texto] = textosLinkCopiado();
+    Log::warning(str("splashController: no dialog controller yet; the notice \"", titulo, "\" is not shown"));
+}
+
+void splashController::RateUs() {
+    sonarClick();
+    StoreLinks::open(world(), StoreLinks::marketLink(idPaquete));
+}
+
+void splashController::policy() {
+    sonarClick();
+    mostrarPaginaPoliticas(paginaPoliticas);
+}
+
+void splashController::mostrarPaginaPoliticas(const std::string& url) {
+    Log::warning(str("splashController: the house-ads controller is not registered; the privacy page ", url,
+                     " is not shown"));
+}
+
+void splashController::moreapps() {
+    sonarClick();
+    PubliController::cargarInter(1);
+}
+
+void splashController::AdSettings() {
+    sonarClick();
+    mostrarPopupConsentimiento();
+}
+
+void splashController::mostrarPopupConsentimiento() {
+    Log::warning("splashController: the consent popup is not registered; the ad settings are not shown");
+}
+
+}  // namespace hoyo

@@ -1,0 +1,99 @@
+#include "ShellFixture.h"
+#include "shell/StoreLinks.h"
+#include "shell/splashController.h"
+
+namespace hoyo::test {
+namespace {
+
+constexpr const char* kShareLink = "https://play.google.com/store/apps/details?id=com.hoyogames.hoyo";
+
+class MainMenuTest : public ShellTest {
+protected:
+    void SetUp() override { open("Splash"); }
+    splashController& menu() { return *world->findObjectOfType<splashController>(); }
+};
+
+TEST_F(MainMenuTest, PlayOpensTheLevelGrid) {
+    ASSERT_TRUE(click("Jugar"));
+    EXPECT_EQ(world->scenes().activeScene(), "Levels");
+    EXPECT_EQ(audio->starts["click"], 1);
+}
+
+TEST_F(MainMenuTest, SettingsPanelAndMainPanelAreNeverShownTogether) {
+    EXPECT_TRUE(active("PanelSplash"));
+    EXPECT_FALSE(active("PanelSettings"));
+    for (const char* button : {"Ajustes", "CerrarAjustes", "Ajustes"}) {
+        bool settingsBefore = active("PanelSettings");
+        ASSERT_TRUE(click(button));
+        EXPECT_NE(active("PanelSettings"), settingsBefore) << button;
+        EXPECT_NE(active("PanelSettings"), active("PanelSplash")) << button;
+    }
+}
+
+TEST_F(MainMenuTest, ShareCopiesTheStoreLinkAndTellsTheUser) {
+    LogCapture log;
+    ASSERT_TRUE(click("Compartir"));
+    EXPECT_EQ(clipboardText(), kShareLink);
+    EXPECT_TRUE(log.contains("Link Copied"));
+}
+
+TEST_F(MainMenuTest, AnUnusablePackageIdCopiesNothing) {
+    menu().idPaquete = "com.hoyo&id=evil";
+    LogCapture log;
+    ASSERT_TRUE(click("Compartir"));
+    EXPECT_EQ(clipboardText(), "");
+    EXPECT_TRUE(log.contains("store.androidPackage"));
+}
+
+TEST_F(MainMenuTest, RateOpensThisAppsStorePage) {
+    ASSERT_TRUE(click("Valorar"));
+    EXPECT_EQ(openedUrls(), std::vector<std::string>{"market://details?id=com.hoyogames.hoyo"});
+}
+
+TEST_F(MainMenuTest, MoreGamesAsksForTheSecondInterstitialPlacement) {
+    LogCapture log;
+    ASSERT_TRUE(click("MasJuegos"));
+    EXPECT_TRUE(log.contains("aaa11: Cargando Inter 1"));
+}
+
+// The page viewer and the consent popup are not registered in this build: the buttons
+// say so and change nothing.
+TEST_F(MainMenuTest, PolicyAndAdSettingsWithoutTheirModulesOnlyLog) {
+    ASSERT_TRUE(click("Ajustes"));
+    LogCapture log;
+    ASSERT_TRUE(click("Politicas"));
+    ASSERT_TRUE(click("AjustesAnuncios"));
+    EXPECT_TRUE(log.contains("privacy page https://www.hoyo-games.example/politicas/privacidad.html is not shown"));
+    EXPECT_TRUE(log.contains("the consent popup is not registered"));
+    EXPECT_TRUE(openedUrls().empty());
+    EXPECT_EQ(world->scenes().activeScene(), "Splash");
+    EXPECT_TRUE(active("PanelSettings"));
+}
+
+TEST(StoreLinksTest, ShareLinkIsAlwaysHttpsOnTheStoreHost) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://play.google.com/", kShareLink},
+        {"https://play.google.com", kShareLink},
+        {"play.google.com", kShareLink},
+        {"http://play.google.com/", kShareLink},
+        {"https://play.google.com/some/path", kShareLink},
+        {"", ""},
+        {"https://play.google.com?x=", ""},
+    };
+    for (auto [host, link] : cases) EXPECT_EQ(StoreLinks::shareLink(host, "com.hoyogames.hoyo"), link) << host;
+}
+
+TEST(StoreLinksTest, OnlyPlainPackageIdsMakeLinks) {
+    const std::pair<const char*, bool> cases[] = {
+        {"com.hoyogames.hoyo", true}, {"com.hoyo_games.app2", true}, {"", false},         {".com.x", false},
+        {"com..x", false},            {"com.x.", false},             {"com.x&y=1", false}, {"com x", false},
+        {"com/x", false},
+    };
+    for (auto [package, valid] : cases) {
+        EXPECT_EQ(StoreLinks::validPackage(package), valid) << package;
+        EXPECT_EQ(StoreLinks::marketLink(package).empty(), !valid) << package;
+    }
+}
+
+}  // namespace
+}  // namespace hoyo::test

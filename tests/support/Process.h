@@ -13,6 +13,22 @@ struct ProcessResult {
 // Runs a program with arguments (no shell) and waits for it.
 ProcessResult runProcess(const std::vector<std::string>& argv);
 
+// A program left running in the background (a local server), stopped by the destructor.
+class BackgroundProcess {
+public:
+    explicit BackgroundProcess(const std::vector<std::string>& argv);
+    ~BackgroundProcess();
+    BackgroundProcess(const BackgroundProcess&) = delete;
+    BackgroundProcess& operator=(const BackgroundProcess&) = delete;
+    // Reads its output until a line containing `text` (or the end); returns that line.
+    std::string waitForLine(const std::string& text);
+
+private:
+    int pid_ = -1;
+    int out_ = -1;
+    std::string buffer_;
+};
+
 // The built game executable.
 std::string hoyoBinary();
 

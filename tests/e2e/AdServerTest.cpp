@@ -1,0 +1,55 @@
+#include <regex>
+
+#include <gtest/gtest.h>
+
+#include "support/Process.h"
+
+namespace hoyo::test {
+namespace {
+
+// The game's configuration fetch against the real local ad server, one scenario a case:
+// the normal reply sets the networks up, every broken one stops the step with an error and
+// the game goes on.
+class AdServerScenario : public ::testing::TestWithParam<std::pair<const char*, bool>> {};
+
+TEST_P(AdServerScenario, ConfigurationStepOutcome) {
+    auto [scenario, fails] = GetParam();
+    BackgroundProcess server({std::string(HOYO_BINARY_DIR) + "/hoyo-adserver", "--port", "0", "--scenario",
+                              std::string(HOYO_SOURCE_DIR) + "/tools/adserver/scenarios/" + scenario + ".json"});
+    std::string listening = server.waitForLine("listening on");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(listening, m, std::regex("(http://127\\.0\\.0\\.1:\\d+/)"))) << listening;
+    std::string base = m[1];
+
+    TempDir tmp("ads");
+    auto run = runProcess({hoyoBinary(), "--headless", "--data-dir", tmp.path() + "/data", "--ad-server", base,
+                           "--web-host", base, "--script",
+                           tmp.file("s.txt", "frames 120\nad-inter 0\nad-rewarded 0\nframes 10\nquit\n")});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    bool failed = run.output.find("error: aaa PubliController: Error leyendo los datos de la app") != std::string::npos;
+    EXPECT_EQ(failed, fails) << scenario << "\n" << run.output;
+    EXPECT_NE(run.output.find("aaa PubliController-1: Start()"), std::string::npos);
+    EXPECT_NE(run.output.find("aaa11: Cargando Inter 0"), std::string::npos) << "requests still run";
+
+    auto requests = runProcess({"/usr/bin/curl", "-s", base + "_requests"});
+    EXPECT_NE(requests.output.find("get_app_cliente"), std::string::npos) << requests.output;
+    EXPECT_NE(requests.output.find("\"user\":\"admin\""), std::string::npos) << requests.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenarios, AdServerScenario,
+    ::testing::Values(std::pair{"normal", false}, std::pair{"config-one-char", true},
+                      std::pair{"config-no-tiempo-entre-inters", true}, std::pair{"config-no-categories", true},
+                      std::pair{"config-no-ubicaciones", true}, std::pair{"config-ubicaciones-empty", true},
+                      std::pair{"config-placement-no-orden-redes", true}, std::pair{"config-resolution-capital-x", true},
+                      std::pair{"config-interstitial-index-3", true}, std::pair{"config-unparseable", true},
+                      std::pair{"config-transfer-failed", true}),
+    [](const auto& info) {
+        std::string name = info.param.first;
+        for (char& c : name)
+            if (c == '-') c = '_';
+        return name;
+    });
+
+}  // namespace
+}  // namespace hoyo::test

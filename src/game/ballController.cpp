@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "ads/ControladorIncentivado.h"
+#include "ads/IncentivadoEventArgs.h"
+#include "ads/PubliController.h"
 #include "analytics/MyAnalytic.h"
 #include "game/EstrellasNiveles.h"
 #include "game/GlobalGameManager.h"
@@ -13,6 +16,8 @@
 #include "platform/engine/World.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
+#include "shell/SystemLanguage.h"
+#include "shell/dialogs/DialogController.h"
 
 namespace hoyo {
 
@@ -84,7 +89,63 @@ void ballController::awake() {
     estrellasOld = prefs.getInt("estrellas" + std::to_string(nivelActual), 0);
 }
 
+void ballController::start() {
+    try {
+        PubliController::publiController->add_DarRecompensaIncentivado(
+            PubliController::IncentivadoHandler::bind(this, &ballController::ExtraLives));
+        PubliController::publiController->add_OnIncentivadoCerrado(
+            PubliController::IncentivadoHandler::bind(this, &ballController::IncentivadoCanceled));
+    } catch (const std::exception& ex) {
+        Log::info(ex.what());
+    }
+}
+
+void ballController::onDestroy() {
+    if (PubliController* publi = PubliController::publiController.get()) {
+        publi->remove_DarRecompensaIncentivado(PubliController::IncentivadoHandler::bind(this, &ballController::ExtraLives));
+        publi->remove_OnIncentivadoCerrado(
+            PubliController::IncentivadoHandler::bind(this, &ballController::IncentivadoCanceled));
+    }
+}
+
+void ballController::comprobarTiros() {
+    GlobalGameManager* t = globalGameManager.get();
+    if (!t || t->tirosHechos < tirosMax || !t->bolaquieta || finJuego) return;
+    if (!dontShowDialog && !areahoyo) {
+        dontShowDialog = true;
+        bool spanish = SystemLanguage::isSpanish(world());
+        std::string title = spanish ? "MIRA UN VIDEO" : "WATCH A VIDEO";
+        std::string content =
+            spanish ? "Mira un video para conseguir 3 tiros más." : "Watch a video to get 3 more shoots.";
+        Ref<ballController> self(this);
+        auto onYes = [] {
+            if (PubliController* publi = PubliController::publiController.get()) publi->mostrarIncentivado(0);
+        };
+        auto onNo = [self] {
+            if (self) self.get()->juegoPerdido();
+        };
+        if (DialogController* dialogs = DialogController::instance.get())
+            dialogs->ShowIncenDialog(title, content, onYes, onNo, DialogShow::REPLACE_CURRENT);
+        else
+            Log::error("the extra-shots offer has no dialog controller to show it");
+    }
+    if (playerController_) playerController_->pauseGame = true;
+}
+
+void ballController::ExtraLives(PubliController*, const IncentivadoEventArgs&) {
+    dontShowDialog = false;
+    tirosMax += 3;
+    if (playerController_) playerController_->pauseGame = false;
+    ControladorIncentivado::recargarIncentivados();
+}
+
+void ballController::IncentivadoCanceled(PubliController*, const IncentivadoEventArgs&) {
+    if (playerController_) playerController_->pauseGame = false;
+    ControladorIncentivado::recargarIncentivados();
+}
+
 void ballController::update() {
+    comprobarTiros();
     const Input* input = world().service<Input>();
     if (input && input->getKey("back")) world().scenes().load("Menu");
     if (globalGameManager) lastPosition = globalGameManager->ultimaPos();

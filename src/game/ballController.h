@@ -14,6 +14,8 @@ namespace hoyo {
 
 class AudioSource;
 class EstrellasNiveles;
+class IncentivadoEventArgs;
+class PubliController;
 class GlobalGameManager;
 class playerController;
 namespace ui {
@@ -42,7 +44,9 @@ public:
     bool dontShowDialog = false;
 
     void awake() override;
+    void start() override;
     void update() override;
+    void onDestroy() override;
     void onTriggerEnter(GameObject& other) override;
     void onTriggerExit(GameObject& other) override;
 
@@ -58,6 +62,10 @@ public:
     void PausaCerrado();
     void PauseGame();
 
+    // The extra-shots offer: the reward and the close of a rewarded video.
+    void ExtraLives(PubliController* sender, const IncentivadoEventArgs& args);
+    void IncentivadoCanceled(PubliController* sender, const IncentivadoEventArgs& args);
+
     GlobalGameManager* tracker() const { return globalGameManager.get(); }
     playerController* shooter() const { return playerController_.get(); }
     bool courseLoaded() const { return courseLoaded_; }
@@ -67,6 +75,8 @@ public:
 
 private:
     static void play(const Ref<AudioSource>& source);
+    // The first step of every frame: out of shots with the ball at rest.
+    void comprobarTiros();
     void showStar(const Ref<ui::Image>& star, int sound, const char* line);
 
     Ref<GlobalGameManager> globalGameManager;

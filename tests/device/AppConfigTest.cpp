@@ -59,7 +59,7 @@ TEST_F(AppConfigTest, TheShippedDefaultsAreCompleteAndSound) {
     EXPECT_EQ(config.integer("idApp"), 17);
     EXPECT_EQ(config.string("versionApp"), "1");
     EXPECT_EQ(config.stringList("mediation.ordenPorDefectoInters"), std::vector<std::string>{"Admob-Nuestra"});
-    EXPECT_EQ(config.string("mediation.escenasSinInters"), "Splash,Juego");
+    EXPECT_EQ(config.string("mediation.escenasSinInters"), "Splash,Juego,Debug");
     EXPECT_EQ(config.string("policy.nuestra"), "https://www.hoyo-games.example/politicas/zentrova.html");
     for (const char* key : {"store.androidPackage", "store.iosAppId", "store.webHost", "policy.admob", "policy.kestrel",
                             "admob.appId", "admob.bannerId", "admob.interstitialId", "admob.rewardedId",

@@ -93,7 +93,7 @@ void registrarMensaje(World& world) {
     world.resources().add(kMensajeAnimo, [](World& w, GameObject& root) {
         root.addComponent<ui::RectTransform>().stretch();
         image(root, kMensaje, 26.0f).raycastTarget = false;
-        text(w, root, "Texto", "¡Lo estás haciendo bien!", 26.0f, glm::vec2(0.5f), glm::vec2(0.0f), {420.0f, 56.0f},
+        text(w, root, "Texto", "¡Lo estás haciendo bien!", 24.0f, glm::vec2(0.5f), glm::vec2(0.0f), {350.0f, 56.0f},
              ui::HorizontalAlignment::Center, true, kTinta);
     });
 }
@@ -101,11 +101,11 @@ void registrarMensaje(World& world) {
 void barraSuperior(World& world, GameObject& canvas, LevelManager& grid) {
     GameObject& bar = element(world, canvas, "Barra", {0.5f, 1.0f}, {0.0f, -50.0f}, {1280.0f, 100.0f});
     image(bar, Colours::panel);
-    text(world, bar, "Titulo", "SELECT LEVEL", 44.0f, glm::vec2(0.5f), glm::vec2(0.0f), {600.0f, 80.0f},
+    text(world, bar, "Titulo", "SELECT LEVEL", 44.0f, glm::vec2(0.5f), {-50.0f, 0.0f}, {460.0f, 80.0f},
          ui::HorizontalAlignment::Center, true, Colours::gold);
     button(world, bar, "Volver", "BACK", {0.0f, 0.5f}, {100.0f, 0.0f}, {160.0f, 64.0f}, Colours::orange,
            call(grid, &LevelManager::Volver), 28.0f);
-    GameObject& mensajes = element(world, bar, "PanelMensajes", {1.0f, 0.5f}, {-250.0f, 0.0f}, {440.0f, 60.0f});
+    GameObject& mensajes = element(world, bar, "PanelMensajes", {1.0f, 0.5f}, {-200.0f, 0.0f}, {370.0f, 60.0f});
     mensajes.setTag("panelMensajes");
 }
 

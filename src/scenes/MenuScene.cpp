@@ -9,6 +9,7 @@
 #include "platform/device/AppConfig.h"
 #include "platform/engine/World.h"
 #include "shell/SonidoFondoSiempre.h"
+#include "shell/dialogs/DialogTemplates.h"
 #include "shell/initScript.h"
 
 namespace hoyo {
@@ -51,6 +52,7 @@ void analitica(World& world) {
 
 void buildMenuScene(World& world) {
     mediacion(world);
+    buildDialogController(world);  // a later copy destroys itself
     rastreadorIncentivados(world);
     musica(world);
     analitica(world);

@@ -7,6 +7,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "shell/StoreLinks.h"
+#include "shell/dialogs/DialogController.h"
 #include "shell/SystemLanguage.h"
 
 namespace hoyo {
@@ -53,7 +54,15 @@ std::pair<std::string, std::string> splashController::textosLinkCopiado() const 
 
 void splashController::mostrarDialogoLinkCopiado() {
     auto [titulo, texto] = textosLinkCopiado();
-    Log::warning(str("splashController: no dialog controller yet; the notice \"", titulo, "\" is not shown"));
+    DialogController* dialogos = DialogController::instance.get();
+    if (!dialogos) {
+        Log::error(str("splashController: there is no dialog controller; the notice \"", titulo, "\" is not shown"));
+        return;
+    }
+    Ref<splashController> self(this);
+    dialogos->ShowOkDialog(titulo, texto, [self] {
+        if (self) self->OkAction();
+    }, DialogShow::REPLACE_CURRENT);
 }
 
 void splashController::RateUs() {

@@ -37,12 +37,11 @@ public:
     void policy();
     void moreapps();
 
-    // The texts of the link-copied notice in the device's language: title and body.
-    std::pair<std::string, std::string> textosLinkCopiado() const;
-
 private:
     void sonarClick();
-    // Opens the notice through the dialog controller; REPLACE_CURRENT closes an open dialog.
+    // The link-copied notice in the device's language: title and body.
+    std::pair<std::string, std::string> textosLinkCopiado() const;
+    // The notice replaces any dialog that is open.
     void mostrarDialogoLinkCopiado();
     // The house-ads page viewer and the consent popup register themselves when their
     // modules start; until then these say so and do nothing else.

@@ -2,7 +2,6 @@
 #include "platform/ui/Image.h"
 #include "scenes/GameArt.h"
 #include "shell/SystemLanguage.h"
-#include "shell/splashController.h"
 
 namespace hoyo::test {
 namespace {
@@ -25,8 +24,9 @@ TEST_P(LanguageTest, SpanishDevicesGetTheSpanishTextsAndPictures) {
     EXPECT_EQ(SystemLanguage::number(*world), l.number);
     EXPECT_EQ(SystemLanguage::isSpanish(*world), l.spanish);
 
-    open("Splash");
-    auto [title, body] = world->findObjectOfType<splashController>()->textosLinkCopiado();
+    startApp();
+    ASSERT_TRUE(click("Compartir"));
+    auto [title, body] = currentDialog();
     EXPECT_EQ(title, l.spanish ? "Link copiado" : "Link Copied");
     EXPECT_EQ(body, l.spanish ? "El link se ha copiado al portapapeles." : "Link copied to clipboard.");
 

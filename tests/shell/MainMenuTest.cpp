@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 #include "shell/StoreLinks.h"
+#include "shell/dialogs/OkDialog.h"
 #include "shell/splashController.h"
 
 namespace hoyo::test {
@@ -9,7 +10,10 @@ constexpr const char* kShareLink = "https://play.google.com/store/apps/details?i
 
 class MainMenuTest : public ShellTest {
 protected:
-    void SetUp() override { open("Splash"); }
+    void SetUp() override {
+        startApp();
+        ASSERT_EQ(world->scenes().activeScene(), "Splash");
+    }
     splashController& menu() { return *world->findObjectOfType<splashController>(); }
 };
 
@@ -31,10 +35,20 @@ TEST_F(MainMenuTest, SettingsPanelAndMainPanelAreNeverShownTogether) {
 }
 
 TEST_F(MainMenuTest, ShareCopiesTheStoreLinkAndTellsTheUser) {
-    LogCapture log;
     ASSERT_TRUE(click("Compartir"));
     EXPECT_EQ(clipboardText(), kShareLink);
-    EXPECT_TRUE(log.contains("Link Copied"));
+    EXPECT_EQ(currentDialog(), std::make_pair(std::string("Link Copied"), std::string("Link copied to clipboard.")));
+}
+
+TEST_F(MainMenuTest, SharingAgainReplacesTheOpenNotice) {
+    ASSERT_TRUE(click("Compartir"));
+    Ref<Dialog> first = DialogController::instance->current;
+    ASSERT_TRUE(click("Compartir"));
+    EXPECT_NE(DialogController::instance->current, first);
+    seconds(1.0);  // the first one's hiding animation
+    EXPECT_FALSE(first);
+    EXPECT_EQ(world->findObjectsOfType<OkDialog>().size(), 1u);
+    EXPECT_EQ(currentDialog().first, "Link Copied");
 }
 
 TEST_F(MainMenuTest, AnUnusablePackageIdCopiesNothing) {
@@ -43,6 +57,7 @@ TEST_F(MainMenuTest, AnUnusablePackageIdCopiesNothing) {
     ASSERT_TRUE(click("Compartir"));
     EXPECT_EQ(clipboardText(), "");
     EXPECT_TRUE(log.contains("store.androidPackage"));
+    EXPECT_FALSE(DialogController::instance->current);
 }
 
 TEST_F(MainMenuTest, RateOpensThisAppsStorePage) {

@@ -32,6 +32,7 @@
 #include "shell/MoreAppsIOSController.h"
 #include "shell/ShellLookup.h"
 #include "shell/SonidoFondoSiempre.h"
+#include "shell/dialogs/DialogController.h"
 
 namespace hoyo::test {
 
@@ -90,6 +91,7 @@ protected:
         PubliController::inicializarPopupGDPR = nullptr;
         ControladorIncentivado::_Instance = nullptr;
         SonidoFondoSiempre::instance = nullptr;
+        DialogController::instance = nullptr;
         MoreAppsIOSController::listaBotonesMoreapps.clear();
     }
 
@@ -105,6 +107,19 @@ protected:
     void open(const std::string& scene) {
         world->loadSceneNow(scene);
         frames();
+    }
+
+    // The whole start-up: the first scene, then the main menu it hands over to.
+    void startApp() {
+        open("Menu");
+        frames();
+    }
+    // The title and body of the dialog in front; empty without one.
+    std::pair<std::string, std::string> currentDialog() const {
+        DialogController* dialogs = DialogController::instance.get();
+        Dialog* d = dialogs ? dialogs->current.get() : nullptr;
+        if (!d) return {};
+        return {d->title->getComponent<ui::Text>()->text, d->message->getComponent<ui::Text>()->text};
     }
 
     GameObject* find(const std::string& name) const { return ShellLookup::findActive(*world, name); }

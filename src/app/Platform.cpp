@@ -36,7 +36,7 @@ Platform::Platform(World& world, Input& input, const Settings& settings) : world
         audio_ = std::make_unique<SilentAudio>(world.time());
     }
     world.setService<Audio>(audio_.get());
-    clips_ = std::make_unique<ClipLibrary>(ClipLibrary::synthesised());
+    clips_ = std::make_unique<ClipLibrary>(ClipLibrary::synthesised(!settings.headless));
     world.setService<ClipLibrary>(clips_.get());
 
     // Headless runs record the addresses they would open instead of starting a browser.

@@ -1,6 +1,7 @@
 #include "platform/audio/ClipLibrary.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/audio/ClipSynth.h"
 #include "platform/engine/Log.h"
@@ -108,8 +109,9 @@ AudioClip music() {
 
 }  // namespace
 
-ClipLibrary ClipLibrary::synthesised() {
+ClipLibrary ClipLibrary::synthesised(bool audible) {
     ClipLibrary library;
+    library.audible_ = audible;
     library.addRecipe("hit_soft", [] { return hit("hit_soft", 820.0, 0.025, 0.55); });
     library.addRecipe("hit_hard", [] { return hit("hit_hard", 640.0, 0.045, 0.85); });
     library.addRecipe("click", click);
@@ -135,6 +137,8 @@ std::shared_ptr<const AudioClip> ClipLibrary::find(const std::string& name) cons
     auto it = clips_.find(name);
     if (it != clips_.end()) return it->second;
     if (auto recipe = recipes_.find(name); recipe != recipes_.end()) {
+        std::optional<ClipSynth::Silence> silence;
+        if (!audible_) silence.emplace();
         auto clip = std::make_shared<const AudioClip>(recipe->second());
         clips_[name] = clip;
         return clip;

@@ -16,7 +16,9 @@ namespace hoyo {
 // asked for, so start-up does not wait for sounds a run may never play.
 class ClipLibrary {
 public:
-    static ClipLibrary synthesised();
+    // With `audible` false the clips keep their lengths but are silent, and cost nothing
+    // to make (headless runs play no sound).
+    static ClipLibrary synthesised(bool audible = true);
 
     void add(std::shared_ptr<const AudioClip> clip);
     void addRecipe(const std::string& name, std::function<AudioClip()> make);
@@ -27,6 +29,7 @@ public:
 private:
     mutable std::map<std::string, std::shared_ptr<const AudioClip>> clips_;
     std::map<std::string, std::function<AudioClip()>> recipes_;
+    bool audible_ = true;
 };
 
 }  // namespace hoyo

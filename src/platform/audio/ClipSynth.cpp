@@ -73,7 +73,16 @@ struct ClipSynth::Rotor {
 };
 
 // Exponential falls run as per-sample factors, like the rotors.
+namespace {
+thread_local bool gSilenced = false;
+}
+
+ClipSynth::Silence::Silence() : previous_(gSilenced) { gSilenced = true; }
+ClipSynth::Silence::~Silence() { gSilenced = previous_; }
+bool ClipSynth::silenced() { return gSilenced; }
+
 void ClipSynth::add(const Note& n) {
+    if (gSilenced) return;
     auto first = static_cast<std::size_t>(std::llround(n.start * kSampleRate));
     auto count = static_cast<std::size_t>(std::llround(n.duration * kSampleRate));
     if (count == 0) return;
@@ -115,6 +124,7 @@ double ClipSynth::wave(Wave w, const Oscillator& o, double partial) {
 }
 
 void ClipSynth::add(const Noise& n) {
+    if (gSilenced) return;
     auto first = static_cast<std::size_t>(std::llround(n.start * kSampleRate));
     auto count = static_cast<std::size_t>(std::llround(n.duration * kSampleRate));
     Pan pan = panGains(n.pan);

@@ -16,6 +16,20 @@ class ClipSynth {
 public:
     static constexpr int kSampleRate = 44100;
 
+    // While one lives on this thread, notes and noise are not rendered: clips keep their
+    // length and come out silent (headless runs, where only the length matters).
+    class Silence {
+    public:
+        Silence();
+        ~Silence();
+        Silence(const Silence&) = delete;
+        Silence& operator=(const Silence&) = delete;
+
+    private:
+        bool previous_;
+    };
+    static bool silenced();
+
     enum class Wave {
         Sine,
         Soft,      // sine with a little of the 2nd and 3rd harmonics: warm pads and bass

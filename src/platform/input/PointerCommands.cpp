@@ -47,8 +47,15 @@ std::string unclickable(const ui::Button& button) {
     return {};
 }
 
+// A name may hold spaces ("Level (11)"): the words are joined again with one space.
+std::string joined(const Args& args) {
+    std::string name;
+    for (const std::string& word : args) name += (name.empty() ? "" : " ") + word;
+    return name;
+}
+
 void click(ScriptHost& host, const Args& args) {
-    const std::string& name = args[0];
+    const std::string name = joined(args);
     std::vector<GameObject*> named;
     for (GameObject* root : host.world().roots()) collectNamed(*root, name, named);
     if (named.empty()) return fail(host, "click: there is no object named \"" + name + "\"");
@@ -95,7 +102,8 @@ void PointerCommands::add(Automation& a) {
               s.scroll(std::stof(args[0]));
               return std::string();
           }));
-    a.add("click", {"click NAME", Automation::expect({"word"}), click});
+    a.add("click", {"click NAME", [](const Args& args) { return args.empty() ? std::string("expects a name") : std::string(); },
+                    click});
 }
 
 }  // namespace hoyo

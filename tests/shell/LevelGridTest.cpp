@@ -2,6 +2,8 @@
 
 #include "ShellFixture.h"
 #include "ads/InUbicacion.h"
+#include "platform/engine/Automation.h"
+#include "platform/input/PointerCommands.h"
 #include "shell/LevelManager.h"
 
 namespace hoyo::test {
@@ -104,6 +106,41 @@ TEST_F(LevelGridTest, ClickingAnOpenLevelStoresItAndOpensThePlayScene) {
     open("Levels");
     ASSERT_TRUE(click(boton(12)));
     EXPECT_EQ(prefs->getInt("nivel"), 12);
+    EXPECT_EQ(world->scenes().activeScene(), "Juego");
+}
+
+// A script host over the fixture's world, for the headless command language.
+class Host : public ScriptHost {
+public:
+    Host(World& world, std::function<void(int)> frames) : world_(world), frames_(std::move(frames)) {}
+    World& world() override { return world_; }
+    void runFrames(int n) override { frames_(n); }
+    void print(const std::string&) override {}
+    void quit(int code) override {
+        stop = true;
+        exitCode = code;
+    }
+    double frameTime() const override { return 1.0 / 60.0; }
+    bool stop = false;
+    int exitCode = 0;
+
+private:
+    World& world_;
+    std::function<void(int)> frames_;
+};
+
+TEST_F(LevelGridTest, ScriptsPressLevelButtonsByTheirNames) {
+    unlock(11, 0);
+    open("Levels");
+    Automation automation;
+    PointerCommands::add(automation);
+    std::string error;
+    auto script = automation.parse("click Level (10)\n", error);
+    ASSERT_TRUE(script) << error;
+    Host host(*world, [this](int n) { frames(n); });
+    automation.run(*script, host, host.stop);
+    EXPECT_EQ(host.exitCode, 0);
+    EXPECT_EQ(prefs->getInt("nivel"), 11);
     EXPECT_EQ(world->scenes().activeScene(), "Juego");
 }
 

@@ -17,6 +17,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "scenes/SceneRegistry.h"
+#include "shell/FPSDisplay.h"
+#include "shell/dialogs/DialogCommands.h"
 
 namespace hoyo {
 namespace {
@@ -41,6 +43,7 @@ App::App(Options options) : options_(std::move(options)) {
     PointerCommands::add(automation_);
     addGameCommands(automation_);
     addAdCommands(automation_);
+    addDialogCommands(automation_);
     registerScenes(*world_, assetDir());
 }
 
@@ -137,6 +140,7 @@ std::optional<int> App::openPlatform() {
 void App::startScene() {
     std::string first = options_.scene.empty() ? firstSceneName() : options_.scene;
     world_->loadSceneNow(first);
+    if (options_.showFps) FPSDisplay::create(*world_);
 }
 
 void App::requestStop(int exitCode) {

@@ -1,6 +1,7 @@
 #include "platform/engine/Automation.h"
 
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 #include <sstream>
 
@@ -127,6 +128,24 @@ void addEngineCommands(Automation& a) {
     a.add("pref-dump", {"pref-dump", Automation::expect({}), [](ScriptHost& h, const Automation::Args&) {
                             for (auto& [key, value] : h.world().prefs().all()) h.print(str(key, "=", value));
                         }});
+    a.add("active", {"active NAME[/CHILD...]", Automation::expect({"word..."}), [](ScriptHost& h, const Automation::Args& args) {
+                         // Names may hold spaces ("Level (3)"), so the words are joined again.
+                         std::string path;
+                         for (const auto& w : args) path += (path.empty() ? "" : " ") + w;
+                         auto slash = path.find('/');
+                         std::string name = path.substr(0, slash);
+                         GameObject* found = nullptr;
+                         std::function<void(GameObject&)> search = [&](GameObject& o) {
+                             if (found) return;
+                             if (o.name() == name) {
+                                 found = slash == std::string::npos ? &o : o.find(path.substr(slash + 1));
+                                 if (found) return;
+                             }
+                             for (GameObject* c : o.children()) search(*c);
+                         };
+                         for (GameObject* root : h.world().roots()) search(*root);
+                         h.print(path + (found ? (found->activeInHierarchy() ? " active" : " inactive") : " missing"));
+                     }});
     a.add("quit", {"quit", Automation::expect({}), [](ScriptHost& h, const Automation::Args&) { h.quit(0); }});
 }
 

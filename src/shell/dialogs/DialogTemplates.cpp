@@ -29,16 +29,19 @@ constexpr int kDialogSortOrder = 100;
 constexpr float kShowSeconds = 0.25f;
 constexpr float kHideSeconds = 0.2f;
 
-constexpr glm::vec2 kPanelSize{780.0f, 470.0f};
+constexpr float kPanelWidth = 820.0f;
 constexpr float kPanelRadius = 34.0f;
 constexpr float kHeaderHeight = 112.0f;
-constexpr glm::vec2 kButtonSize{250.0f, 96.0f};
+constexpr float kButtonHeight = 96.0f;
+constexpr float kButtonGap = 26.0f;
+constexpr float kButtonBottom = 34.0f;
 
 // The colours of the game's own screens, so dialogs look like the rest of it.
 struct Palette {
     static constexpr glm::vec4 shade{0.0f, 0.0f, 0.0f, 0.55f};
     static constexpr glm::vec4 shadow{0.0f, 0.0f, 0.0f, 0.35f};
     static constexpr glm::vec4 panel{0.10f, 0.18f, 0.31f, 1.0f};
+    static constexpr glm::vec4 rim{1.0f, 1.0f, 1.0f, 0.16f};
     static constexpr glm::vec4 header{0.20f, 0.52f, 0.88f, 1.0f};
     static constexpr glm::vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
     static constexpr glm::vec4 body{0.90f, 0.93f, 0.98f, 1.0f};
@@ -89,25 +92,35 @@ struct DialogButton {
     ui::Text& text;
 };
 
+// Where the button `index` of a row of `count` sits along the panel's bottom edge: as wide
+// as 250 units, narrower when three share the row.
+struct Slot {
+    int index;
+    int count;
+
+    float width() const {
+        float fit = (kPanelWidth - 60.0f - kButtonGap * static_cast<float>(count - 1)) / static_cast<float>(count);
+        return fit < 250.0f ? fit : 250.0f;
+    }
+    glm::vec2 centre() const {
+        float x = (static_cast<float>(index) - static_cast<float>(count - 1) * 0.5f) * (width() + kButtonGap);
+        return {x, kButtonBottom + kButtonHeight * 0.5f};
+    }
+};
+
 // A big rounded button with a soft shadow under it and a bold label.
-DialogButton button(World& world, GameObject& panel, const std::string& name, const std::string& caption, float x,
+DialogButton button(World& world, GameObject& panel, const std::string& name, const std::string& caption, Slot slot,
                     glm::vec4 colour, std::function<void()> onClick) {
-    glm::vec2 at{x, 34.0f + kButtonSize.y * 0.5f};
-    GameObject& shadow = element(world, panel, name + "Shadow", {0.5f, 0.0f}, at + glm::vec2(0.0f, -7.0f), kButtonSize);
-    image(shadow, Palette::shadow, kButtonSize.y * 0.5f).raycastTarget = false;
-    GameObject& face = element(world, panel, name, {0.5f, 0.0f}, at, kButtonSize);
-    image(face, colour, kButtonSize.y * 0.5f);
+    glm::vec2 size{slot.width(), kButtonHeight};
+    GameObject& shadow = element(world, panel, name + "Shadow", {0.5f, 0.0f}, slot.centre() + glm::vec2(0.0f, -7.0f), size);
+    image(shadow, Palette::shadow, kButtonHeight * 0.5f).raycastTarget = false;
+    GameObject& face = element(world, panel, name, {0.5f, 0.0f}, slot.centre(), size);
+    image(face, colour, kButtonHeight * 0.5f);
     auto& b = face.addComponent<ui::Button>();
     b.onClick.addListener(playClick);
     b.onClick.addListener(std::move(onClick));
-    ui::Text& text = label(world, face, "Text", caption, 38.0f, {0.0f, 2.0f}, kButtonSize, Palette::white, true);
+    ui::Text& text = label(world, face, "Text", caption, 38.0f, {0.0f, 2.0f}, size, Palette::white, true);
     return {b, text};
-}
-
-// Positions of one, two or three buttons across the panel's bottom.
-float buttonX(int index, int count) {
-    const float step = kButtonSize.x + 30.0f;
-    return (static_cast<float>(index) - static_cast<float>(count - 1) * 0.5f) * step;
 }
 
 struct Frame {
@@ -120,7 +133,7 @@ struct Frame {
 // takes every press, and the panel with its header and body text. The animator sits on
 // "Window", between the canvas and the rest, so the pop-in scales the panel and fades the
 // shade; the shade reaches far past the screen so it covers it at every scale of the clips.
-Frame frame(World& world, GameObject& root, Dialog& dialog, float messageTop) {
+Frame frame(World& world, GameObject& root, Dialog& dialog, float height, float messageTop) {
     root.addComponent<ui::Canvas>().sortOrder = kDialogSortOrder;
     root.addComponent<ui::RectTransform>().stretch();
 
@@ -135,26 +148,29 @@ Frame frame(World& world, GameObject& root, Dialog& dialog, float messageTop) {
     shade.addComponent<ui::RectTransform>().stretch(-600.0f, -400.0f, -600.0f, -400.0f);
     image(shade, Palette::shade);
 
-    GameObject& shadow = element(world, window, "PanelShadow", {0.5f, 0.5f}, {0.0f, -10.0f}, kPanelSize);
+    glm::vec2 size{kPanelWidth, height};
+    GameObject& shadow = element(world, window, "PanelShadow", {0.5f, 0.5f}, {0.0f, -12.0f}, size);
     image(shadow, Palette::shadow, kPanelRadius);
-    GameObject& panel = element(world, window, "Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, kPanelSize);
+    GameObject& rim = element(world, window, "PanelRim", {0.5f, 0.5f}, {0.0f, 0.0f}, size + glm::vec2(8.0f));
+    image(rim, Palette::rim, kPanelRadius + 4.0f);
+    GameObject& panel = element(world, window, "Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, size);
     image(panel, Palette::panel, kPanelRadius);
     GameObject& header = element(world, panel, "Header", {0.5f, 1.0f}, {0.0f, -kHeaderHeight * 0.5f},
-                                 {kPanelSize.x, kHeaderHeight});
+                                 {kPanelWidth, kHeaderHeight});
     image(header, Palette::header, kPanelRadius);
     // Squares off the header's lower corners where it meets the body.
     GameObject& seam = element(world, header, "HeaderBase", {0.5f, 0.0f}, {0.0f, kPanelRadius * 0.5f},
-                               {kPanelSize.x, kPanelRadius});
+                               {kPanelWidth, kPanelRadius});
     image(seam, Palette::header);
 
-    ui::Text& title = label(world, header, "Title", "", 46.0f, {0.0f, 0.0f}, {kPanelSize.x - 60.0f, kHeaderHeight},
+    ui::Text& title = label(world, header, "Title", "", 46.0f, {0.0f, 0.0f}, {kPanelWidth - 60.0f, kHeaderHeight},
                             Palette::white, true);
     dialog.title = Ref<GameObject>(title.gameObject());
 
-    float bodyTop = kPanelSize.y * 0.5f - kHeaderHeight - messageTop;
-    float bodyBottom = -kPanelSize.y * 0.5f + 34.0f + kButtonSize.y + 16.0f;
-    ui::Text& body = label(world, panel, "Message", "", 32.0f, {0.0f, (bodyTop + bodyBottom) * 0.5f},
-                           {kPanelSize.x - 90.0f, bodyTop - bodyBottom}, Palette::body, false);
+    float bodyTop = height * 0.5f - kHeaderHeight - messageTop;
+    float bodyBottom = -height * 0.5f + kButtonBottom + kButtonHeight + 16.0f;
+    ui::Text& body = label(world, panel, "Message", "", 34.0f, {0.0f, (bodyTop + bodyBottom) * 0.5f},
+                           {kPanelWidth - 70.0f, bodyTop - bodyBottom}, Palette::body, false);
     body.lineSpacing = 1.15f;
     dialog.message = Ref<GameObject>(body.gameObject());
     return {panel, title.gameObject(), body.gameObject()};
@@ -167,43 +183,44 @@ Ref<Kind> self(Kind& dialog) {
 
 void buildYesNo(World& world, GameObject& root) {
     auto& dialog = root.addComponent<YesNoDialog>();
-    Frame f = frame(world, root, dialog, 24.0f);
+    Frame f = frame(world, root, dialog, 420.0f, 16.0f);
     Ref<YesNoDialog> d = self(dialog);
-    auto yes = button(world, f.panel, "YesButton", "YES", buttonX(0, 2), Palette::green, [d] { if (d) d->OnYesClick(); });
-    auto no = button(world, f.panel, "NoButton", "NO", buttonX(1, 2), Palette::red, [d] { if (d) d->OnNoClick(); });
+    auto yes = button(world, f.panel, "YesButton", "YES", {0, 2}, Palette::green, [d] { if (d) d->OnYesClick(); });
+    auto no = button(world, f.panel, "NoButton", "NO", {1, 2}, Palette::red, [d] { if (d) d->OnNoClick(); });
     dialog.yestext = Ref<GameObject>(yes.text.gameObject());
     dialog.notext = Ref<GameObject>(no.text.gameObject());
 }
 
 void buildYesNoShop(World& world, GameObject& root) {
     auto& dialog = root.addComponent<YesNoShopDialog>();
-    Frame f = frame(world, root, dialog, 24.0f);
+    Frame f = frame(world, root, dialog, 420.0f, 16.0f);
     Ref<YesNoShopDialog> d = self(dialog);
-    auto yes = button(world, f.panel, "YesButton", "YES", buttonX(0, 3), Palette::green, [d] { if (d) d->OnYesClick(); });
-    button(world, f.panel, "ShopButton", "SHOP", buttonX(1, 3), Palette::orange, [d] { if (d) d->OnShopClick(); });
-    auto no = button(world, f.panel, "NoButton", "NO", buttonX(2, 3), Palette::red, [d] { if (d) d->OnNoClick(); });
+    auto yes = button(world, f.panel, "YesButton", "YES", {0, 3}, Palette::green, [d] { if (d) d->OnYesClick(); });
+    button(world, f.panel, "ShopButton", "SHOP", {1, 3}, Palette::orange, [d] { if (d) d->OnShopClick(); });
+    auto no = button(world, f.panel, "NoButton", "NO", {2, 3}, Palette::red, [d] { if (d) d->OnNoClick(); });
     dialog.yestext = Ref<GameObject>(yes.text.gameObject());
     dialog.notext = Ref<GameObject>(no.text.gameObject());
 }
 
 void buildOk(World& world, GameObject& root) {
     auto& dialog = root.addComponent<OkDialog>();
-    Frame f = frame(world, root, dialog, 24.0f);
+    Frame f = frame(world, root, dialog, 380.0f, 16.0f);
     Ref<OkDialog> d = self(dialog);
-    button(world, f.panel, "OkButton", "OK", buttonX(0, 1), Palette::green, [d] { if (d) d->OnOkClick(); });
+    button(world, f.panel, "OkButton", "OK", {0, 1}, Palette::green, [d] { if (d) d->OnOkClick(); });
 }
 
 // The offer carries a play badge above its text, so it reads as "watch a video".
 void buildIncen(World& world, GameObject& root) {
     auto& dialog = root.addComponent<IncenDialog>();
-    Frame f = frame(world, root, dialog, 104.0f);
-    float badgeY = kPanelSize.y * 0.5f - kHeaderHeight - 56.0f;
+    const float height = 470.0f;
+    Frame f = frame(world, root, dialog, height, 104.0f);
+    float badgeY = height * 0.5f - kHeaderHeight - 56.0f;
     GameObject& badge = element(world, f.panel, "Badge", {0.5f, 0.5f}, {0.0f, badgeY}, {84.0f, 84.0f});
     image(badge, Palette::gold, 42.0f).raycastTarget = false;
     label(world, badge, "Play", "\u25B6", 40.0f, {4.0f, 0.0f}, {84.0f, 84.0f}, Palette::panel, true);
     Ref<IncenDialog> d = self(dialog);
-    auto yes = button(world, f.panel, "YesButton", "YES", buttonX(0, 2), Palette::green, [d] { if (d) d->OnYesClick(); });
-    auto no = button(world, f.panel, "NoButton", "NO", buttonX(1, 2), Palette::red, [d] { if (d) d->OnNoClick(); });
+    auto yes = button(world, f.panel, "YesButton", "YES", {0, 2}, Palette::green, [d] { if (d) d->OnYesClick(); });
+    auto no = button(world, f.panel, "NoButton", "NO", {1, 2}, Palette::red, [d] { if (d) d->OnNoClick(); });
     dialog.buttonYes = Ref<ui::Button>(yes.button);
     dialog.buttonNo = Ref<ui::Button>(no.button);
     dialog.textYes = Ref<ui::Text>(yes.text);

@@ -44,7 +44,23 @@ App::App(Options options) : options_(std::move(options)) {
     addGameCommands(automation_);
     addAdCommands(automation_);
     addDialogCommands(automation_);
+    automation_.add("screenshot", {"screenshot FILE", Automation::expect({"word"}),
+                                   [this](ScriptHost&, const Automation::Args& args) { screenshot(args[0]); }});
     registerScenes(*world_, assetDir());
+}
+
+// Draws one more frame and writes it as a PNG; only a run with a window has pictures.
+void App::screenshot(const std::string& file) {
+    if (!platform_ || !platform_->renderer()) {
+        Log::error("screenshot: this run has no window (drop --headless and give a display)");
+        requestStop(1);
+        return;
+    }
+    world_->frame(kHeadlessFrameTime);
+    bool saved = platform_->renderer()->saveScreenshot(file);
+    platform_->present();
+    input_.clearFrameState();
+    if (!saved) requestStop(1);
 }
 
 App::~App() {
@@ -128,7 +144,8 @@ std::optional<int> App::openSettings() {
 
 std::optional<int> App::openPlatform() {
     try {
-        platform_ = std::make_unique<Platform>(*world_, input_, Platform::Settings{options_.headless, options_.fullscreen});
+        platform_ = std::make_unique<Platform>(
+            *world_, input_, Platform::Settings{options_.headless, options_.fullscreen, !options_.script.empty()});
     } catch (const std::exception& ex) {
         std::cerr << "hoyo: cannot open the game window (" << ex.what()
                   << "); is a display available? Try --headless, or run under xvfb-run\n";

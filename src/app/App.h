@@ -47,6 +47,7 @@ private:
     void frame();
     void openLog();
     void openSdks();
+    void screenshot(const std::string& file);
     int runWindow();
     bool screenshotDue() const;
 

@@ -31,9 +31,11 @@ Platform::Platform(World& world, Input& input, const Settings& settings) : world
         audio_ = std::make_unique<SdlMixerAudio>(world.time());
     } else {
         world.setService<Screen>(&headlessScreen_);
+        audio_ = std::make_unique<SilentAudio>(world.time());
+    }
+    if (settings.headless || settings.scripted) {
         scriptedInput_ = std::make_unique<ScriptedInput>(input);
         world.setService<ScriptedInput>(scriptedInput_.get());
-        audio_ = std::make_unique<SilentAudio>(world.time());
     }
     world.setService<Audio>(audio_.get());
     clips_ = std::make_unique<ClipLibrary>(ClipLibrary::synthesised(!settings.headless));

@@ -32,6 +32,7 @@ public:
     struct Settings {
         bool headless = true;
         bool fullscreen = false;
+        bool scripted = false;  // a script drives the pointer, also in a window
     };
     // Throws std::runtime_error when a window is asked for and cannot be opened.
     Platform(World& world, Input& input, const Settings& settings);

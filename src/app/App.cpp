@@ -1,6 +1,8 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <chrono>
+#include <numeric>
 #include <cstdlib>
 #include <csignal>
 #include <iostream>
@@ -23,6 +25,21 @@
 namespace hoyo {
 namespace {
 
+// Work per drawn frame (events, the frame, the swap), without the wait for the next one.
+struct FrameStats {
+    std::vector<double> ms;
+    void add(double v) { ms.push_back(v); }
+    std::string summary() {
+        if (ms.empty()) return "frame stats: no frames";
+        std::vector<double> sorted(ms);
+        std::sort(sorted.begin(), sorted.end());
+        double mean = std::accumulate(sorted.begin(), sorted.end(), 0.0) / static_cast<double>(sorted.size());
+        double p95 = sorted[static_cast<std::size_t>(static_cast<double>(sorted.size() - 1) * 0.95)];
+        return str("frame stats: ", sorted.size(), " frames, work per frame mean ", mean, " ms, 95th percentile ",
+                   p95, " ms");
+    }
+};
+
 // The game's read-only assets: $HOYO_ASSETS, else the source tree's assets folder.
 std::filesystem::path assetDir() {
     if (const char* env = std::getenv("HOYO_ASSETS"); env && *env) return env;
@@ -34,6 +51,11 @@ volatile std::sig_atomic_t gSignalled = 0;
 void onSignal(int) { gSignalled = 1; }
 
 }  // namespace
+
+std::chrono::steady_clock::time_point& processStart() {
+    static std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    return start;
+}
 
 App::App(Options options) : options_(std::move(options)) {
     world_ = std::make_unique<World>(options_.headless ? WallClock::Mode::Manual : WallClock::Mode::System);
@@ -184,6 +206,7 @@ int App::runWindow() {
     Window& window = *platform_->window();
     auto last = clock::now();
     const auto minFrame = std::chrono::microseconds(16667);
+    FrameStats stats;
     while (!stop_ && !gSignalled && !window.quitRequested()) {
         if (options_.frames >= 0 && framesRun_ >= options_.frames) break;
         window.pollEvents();
@@ -194,7 +217,10 @@ int App::runWindow() {
         if (screenshotDue() && !platform_->renderer()->saveScreenshot(options_.screenshot)) exitCode_ = 1;
         window.swap();
         input_.clearFrameState();
-        ++framesRun_;
+        if (++framesRun_ == 1)
+            Log::info(str("first frame shown ", std::chrono::duration<double, std::milli>(clock::now() - processStart()).count(),
+                          " ms after start"));
+        stats.add(std::chrono::duration<double, std::milli>(clock::now() - now).count());
         if (auto code = world_->quitRequested()) {
             exitCode_ = *code;
             break;
@@ -204,6 +230,7 @@ int App::runWindow() {
             if (spent < minFrame) std::this_thread::sleep_for(minFrame - spent);
         }
     }
+    if (options_.frameStats) Log::info(stats.summary());
     return exitCode_;
 }
 

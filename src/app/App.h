@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -14,6 +15,9 @@
 #include "platform/engine/World.h"
 
 namespace hoyo {
+
+// When the process started, for start-up timings; set first thing in main().
+std::chrono::steady_clock::time_point& processStart();
 
 // The running game: the data folder, the log, the settings store, the world with its
 // scenes and the frame loop, headless or in a window.

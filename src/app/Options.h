@@ -16,6 +16,7 @@ struct Options {
     int frames = -1;                // stop after this many frames (-1: run until quit)
     std::filesystem::path screenshot;  // write a PNG after the frames, then exit
     bool showFps = false;
+    bool frameStats = false;        // log the work per drawn frame at exit
     bool logToConsole = true;       // false: log lines go to the log file only (tools)
     std::string adServer;           // overrides the configured ad server base address
     std::string webHost;            // overrides the configured web host base address

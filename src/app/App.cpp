@@ -78,6 +78,7 @@ void App::screenshot(const std::string& file) {
         requestStop(1);
         return;
     }
+    platform_->renderer()->redrawNextFrame();
     world_->frame(kHeadlessFrameTime);
     bool saved = platform_->renderer()->saveScreenshot(file);
     platform_->present();
@@ -206,6 +207,7 @@ int App::runWindow() {
     Window& window = *platform_->window();
     auto last = clock::now();
     const auto minFrame = std::chrono::microseconds(16667);
+    auto deadline = clock::now() + minFrame;
     FrameStats stats;
     while (!stop_ && !gSignalled && !window.quitRequested()) {
         if (options_.frames >= 0 && framesRun_ >= options_.frames) break;
@@ -213,9 +215,11 @@ int App::runWindow() {
         auto now = clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
+        Renderer& renderer = *platform_->renderer();
+        if (screenshotDue()) renderer.redrawNextFrame();
         world_->frame(dt);
-        if (screenshotDue() && !platform_->renderer()->saveScreenshot(options_.screenshot)) exitCode_ = 1;
-        window.swap();
+        if (screenshotDue() && !renderer.saveScreenshot(options_.screenshot)) exitCode_ = 1;
+        if (renderer.drewLastFrame()) window.swap();
         input_.clearFrameState();
         if (++framesRun_ == 1)
             Log::info(str("first frame shown ", std::chrono::duration<double, std::milli>(clock::now() - processStart()).count(),
@@ -226,8 +230,11 @@ int App::runWindow() {
             break;
         }
         if (!window.vsyncActive()) {
-            auto spent = clock::now() - now;
-            if (spent < minFrame) std::this_thread::sleep_for(minFrame - spent);
+            // Frames keep to a steady 60 a second: each waits for its own deadline, so a late
+            // wake-up is made up by the next frame instead of slowing them all.
+            auto after = clock::now();
+            if (after < deadline) std::this_thread::sleep_until(deadline);
+            deadline = std::max(deadline, after - minFrame) + minFrame;
         }
     }
     if (options_.frameStats) Log::info(stats.summary());

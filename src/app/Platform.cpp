@@ -75,10 +75,11 @@ Platform::Platform(World& world, Input& input, const Settings& settings) : world
 Platform::~Platform() = default;
 
 void Platform::present() {
-    if (window_)
-        window_->swap();
-    else
+    if (window_) {
+        if (!renderer_ || renderer_->drewLastFrame()) window_->swap();
+    } else {
         canvas_->clear();
+    }
 }
 
 }  // namespace hoyo

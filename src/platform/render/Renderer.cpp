@@ -40,9 +40,50 @@ glm::ivec2 Renderer::drawableSize(World& world) const {
     return screen ? glm::ivec2(std::max(screen->width, 1), std::max(screen->height, 1)) : glm::ivec2(1280, 720);
 }
 
+namespace {
+
+bool sameQuad(const Quad2D& a, const Quad2D& b) {
+    return a.min == b.min && a.max == b.max && a.color == b.color && a.texture == b.texture && a.uvMin == b.uvMin &&
+           a.uvMax == b.uvMax;
+}
+
+}  // namespace
+
+bool Renderer::unchanged2D(const Canvas2D& canvas) const {
+    const auto& quads = canvas.quads();
+    if (size_ != lastSize_ || quads.size() != lastQuads_.size()) return false;
+    for (std::size_t i = 0; i < quads.size(); ++i)
+        if (!sameQuad(quads[i], lastQuads_[i])) return false;
+    for (auto [id, version] : lastVersions_)
+        if (canvas.textures().version(id) != version) return false;
+    return true;
+}
+
+void Renderer::remember2D(const Canvas2D& canvas) {
+    lastSize_ = size_;
+    lastQuads_ = canvas.quads();
+    lastVersions_.clear();
+    for (const Quad2D& q : lastQuads_)
+        if (q.texture != 0 &&
+            std::none_of(lastVersions_.begin(), lastVersions_.end(), [&](auto& v) { return v.first == q.texture; }))
+            lastVersions_.emplace_back(q.texture, canvas.textures().version(q.texture));
+}
+
 void Renderer::draw(World& world) {
     size_ = drawableSize(world);
     std::vector<Camera*> cameras = camerasByDepth(world);
+    Canvas2D* screen2D = world.service<Canvas2D>();
+    if (cameras.empty() && screen2D && !force_ && unchanged2D(*screen2D)) {
+        screen2D->clear();
+        drew_ = false;
+        return;
+    }
+    drew_ = true;
+    force_ = false;
+    if (cameras.empty() && screen2D)
+        remember2D(*screen2D);
+    else
+        lastQuads_.clear(), lastSize_ = {0, 0};
     meshes_->gather(world);
     if (!cameras.empty()) meshes_->drawShadows();
 

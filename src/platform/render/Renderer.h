@@ -39,14 +39,28 @@ public:
     bool saveScreenshot(const std::filesystem::path& png) const;
 
     const FrameStats& stats() const { return stats_; }
+    // False when the last draw found a screen of 2D only that had not changed, and drew
+    // nothing: the shown frame is still right, so the app need not swap. An idle menu then
+    // costs next to nothing on a software renderer.
+    bool drewLastFrame() const { return drew_; }
+    // The next draw happens whatever changed (before a screenshot).
+    void redrawNextFrame() { force_ = true; }
 
 private:
     glm::ivec2 drawableSize(World& world) const;
 
     std::unique_ptr<MeshPass> meshes_;
     std::unique_ptr<CanvasPass> canvas_;
+    bool unchanged2D(const class Canvas2D& canvas) const;
+    void remember2D(const class Canvas2D& canvas);
+
     glm::ivec2 size_{0, 0};
     FrameStats stats_;
+    bool drew_ = true;
+    bool force_ = true;
+    glm::ivec2 lastSize_{0, 0};
+    std::vector<Quad2D> lastQuads_;
+    std::vector<std::pair<int, std::uint64_t>> lastVersions_;
 };
 
 }  // namespace hoyo

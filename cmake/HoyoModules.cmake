@@ -8,9 +8,10 @@ function(hoyo_module name folder)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${M_DEPS})
   else()
+    # A folder with headers only (or nothing yet) links nothing: a library that no code
+    # uses would still be loaded at every start.
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} INTERFACE ${M_DEPS})
   endif()
 endfunction()
 

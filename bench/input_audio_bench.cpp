@@ -17,7 +17,11 @@ namespace hoyo {
 namespace {
 
 void BM_SynthesiseAllClips(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(ClipLibrary::synthesised());
+    // Clips are made when first asked for, so ask for every one.
+    for (auto _ : state) {
+        ClipLibrary library = ClipLibrary::synthesised();
+        for (const std::string& name : library.names()) benchmark::DoNotOptimize(library.find(name));
+    }
 }
 BENCHMARK(BM_SynthesiseAllClips)->Unit(benchmark::kMillisecond);
 

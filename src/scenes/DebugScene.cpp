@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/CoinsController.h"
+#include "game/savedStateDebug.h"
 #include "ads/ControladorIncentivado.h"
 #include "ads/PubliController.h"
 #include "platform/engine/Log.h"
@@ -70,6 +71,17 @@ void buildDebugScene(World& world) {
     place(coins, {0.0f, 180.0f}, {560.0f, 80.0f});
     label(coins, "Coins: 0", 40.0f);
     coins.addComponent<CoinsController>().botonRecompensa = reward;
+
+    // The saved-state debug operations: unlock the first ten levels, or wipe the store.
+    auto& saved = world.createObject("SavedStateDebug").addComponent<savedStateDebug>();
+    saved.nivel = 10;
+    Ref<savedStateDebug> debug(saved);
+    button(world, canvas, "BotonAnyadirNiveles", "Desbloquear 10 niveles", {0.0f, -220.0f}, [debug] {
+        if (debug) debug.get()->anyadolevel();
+    });
+    button(world, canvas, "BotonBorrarDatos", "Borrar datos guardados", {0.0f, -340.0f}, [debug] {
+        if (debug) debug.get()->resetPrefs();
+    });
 }
 
 }  // namespace hoyo

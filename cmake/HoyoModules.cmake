@@ -16,8 +16,11 @@ function(hoyo_module name folder)
 endfunction()
 
 # One test executable per test folder, each test case registered with CTest.
+# WINDOWED folders open real windows: the system's GL and X libraries leak at start-up and
+# unload themselves before the report, so leak checks are off there (the rest of the
+# sanitizers stay on).
 function(hoyo_test_folder name folder)
-  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "WINDOWED" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
   if(NOT sources)
     return()
@@ -27,5 +30,9 @@ function(hoyo_test_folder name folder)
   target_link_libraries(test_${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${name} PRIVATE
     HOYO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" HOYO_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  if(T_WINDOWED)
+    gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+  else()
+    gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  endif()
 endfunction()

@@ -23,7 +23,8 @@ protected:
         world.setService<Input>(&input);
         world.setService<Audio>(&audio);
     }
-    ~GameWorld() override = default;
+    // The audio goes before the world, so the world's sources must stop looking for it.
+    ~GameWorld() override { world.setService<Audio>(nullptr); }
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) {

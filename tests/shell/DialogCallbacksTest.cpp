@@ -97,10 +97,14 @@ TEST_F(DialogCallbacks, MissingCallbacksAreSkippedAndTheDialogStillCloses) {
 TEST_F(DialogCallbacks, ADialogTellsItsCloseListenersBeforeItGoes) {
     controller->ShowOkDialog("T", "M", note("ok"), DialogShow::REPLACE_CURRENT);
     Dialog& dialog = *controller->current;
-    dialog.onDialogClosed.subscribe(Delegate<Dialog&>::keyed(this, 1, [&](Dialog& d) {
-        calls.push_back("closed:" + std::string(dialogTypeName(d.dialogType)));
+    // The dialog may still tell its listeners when the world goes, after this test's log.
+    auto listening = std::make_shared<bool>(true);
+    dialog.onDialogClosed.subscribe(Delegate<Dialog&>::keyed(this, 1, [this, listening](Dialog& d) {
+        if (*listening) calls.push_back("closed:" + std::string(dialogTypeName(d.dialogType)));
     }));
-    dialog.onDialogCompleteClosed.subscribe(Delegate<>::keyed(this, 2, [&] { calls.push_back("complete"); }));
+    dialog.onDialogCompleteClosed.subscribe(Delegate<>::keyed(this, 2, [this, listening] {
+        if (*listening) calls.push_back("complete");
+    }));
     settle();
     dynamic_cast<OkDialog&>(dialog).OnOkClick();
     ASSERT_GE(calls.size(), 3u);
@@ -108,6 +112,7 @@ TEST_F(DialogCallbacks, ADialogTellsItsCloseListenersBeforeItGoes) {
     EXPECT_EQ(calls[1], "closed:Ok");
     EXPECT_EQ(calls[2], "complete");
     EXPECT_EQ(currentName(), "none");
+    *listening = false;
 }
 
 }  // namespace

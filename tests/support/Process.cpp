@@ -13,13 +13,17 @@ extern char** environ;
 
 namespace hoyo::test {
 
-ProcessResult runProcess(const std::vector<std::string>& argv) {
+namespace {
+
+// Starts argv[0] with its stdout (and stderr, when asked) on a pipe; returns the pid and the
+// pipe's reading end.
+std::pair<pid_t, int> spawnWithPipe(const std::vector<std::string>& argv, bool withStderr) {
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    if (withStderr) posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -28,14 +32,21 @@ ProcessResult runProcess(const std::vector<std::string>& argv) {
     int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
-    ProcessResult result;
     if (rc != 0) {
         close(fds[0]);
         throw std::runtime_error("cannot start " + argv[0]);
     }
+    return {pid, fds[0]};
+}
+
+}  // namespace
+
+ProcessResult runProcess(const std::vector<std::string>& argv) {
+    auto [pid, out] = spawnWithPipe(argv, true);
+    ProcessResult result;
     char buffer[4096];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, static_cast<size_t>(n));
-    close(fds[0]);
+    for (ssize_t n; (n = read(out, buffer, sizeof buffer)) > 0;) result.output.append(buffer, static_cast<size_t>(n));
+    close(out);
     int status = 0;
     waitpid(pid, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -43,25 +54,9 @@ ProcessResult runProcess(const std::vector<std::string>& argv) {
 }
 
 BackgroundProcess::BackgroundProcess(const std::vector<std::string>& argv) {
-    int fds[2];
-    if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-        close(fds[0]);
-        throw std::runtime_error("cannot start " + argv[0]);
-    }
+    auto [pid, out] = spawnWithPipe(argv, false);
     pid_ = pid;
-    out_ = fds[0];
+    out_ = out;
 }
 
 BackgroundProcess::~BackgroundProcess() {

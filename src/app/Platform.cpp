@@ -25,7 +25,9 @@ Platform::Platform(World& world, Input& input, const Settings& settings) : world
         Window::Settings ws;
         ws.fullscreen = settings.fullscreen;
         window_ = std::make_unique<Window>(ws);
-        renderer_ = std::make_unique<Renderer>();
+        // A 1024 shadow map keeps the soft shadows at a quarter of the cost of 2048 on a
+        // software renderer; the play view does not need more.
+        renderer_ = std::make_unique<Renderer>(1024);
         sdlInput_ = std::make_unique<SdlInput>(input, *window_);
         world.setService<Screen>(&window_->screen());
         audio_ = std::make_unique<SdlMixerAudio>(world.time());

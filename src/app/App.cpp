@@ -13,6 +13,7 @@
 #include "ads/AdCommands.h"
 #include "app/GameCommands.h"
 #include "platform/input/PointerCommands.h"
+#include "platform/net/HttpClient.h"
 #include "platform/sdk/EventJournal.h"
 #include "platform/sdk/SocialSdk.h"
 #include "platform/sdk/AnalyticsService.h"
@@ -66,6 +67,17 @@ App::App(Options options) : options_(std::move(options)) {
     addGameCommands(automation_);
     addAdCommands(automation_);
     addDialogCommands(automation_);
+    automation_.add("wait-net", {"wait-net", Automation::expect({}), [this](ScriptHost&, const Automation::Args&) {
+                                     // Headless frames take no time, transfers do: wait on the clock.
+                                     auto* http = world_->service<HttpClient>();
+                                     auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(35);
+                                     while (!stop_ && http && http->pending() > 0 &&
+                                            std::chrono::steady_clock::now() < give_up) {
+                                         runFrames(1);
+                                         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                                     }
+                                     runFrames(1);
+                                 }});
     automation_.add("screenshot", {"screenshot FILE", Automation::expect({"word"}),
                                    [this](ScriptHost&, const Automation::Args& args) { screenshot(args[0]); }});
     registerScenes(*world_, assetDir());

@@ -24,7 +24,7 @@ TEST_P(AdServerScenario, ConfigurationStepOutcome) {
     TempDir tmp("ads");
     auto run = runProcess({hoyoBinary(), "--headless", "--data-dir", tmp.path() + "/data", "--ad-server", base,
                            "--web-host", base, "--script",
-                           tmp.file("s.txt", "frames 120\nad-inter 0\nad-rewarded 0\nframes 10\nquit\n")});
+                           tmp.file("s.txt", "frames 5\nwait-net\nad-inter 0\nad-rewarded 0\nframes 10\nquit\n")});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     bool failed = run.output.find("error: aaa PubliController: Error leyendo los datos de la app") != std::string::npos;
     EXPECT_EQ(failed, fails) << scenario << "\n" << run.output;

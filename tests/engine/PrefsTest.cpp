@@ -126,12 +126,15 @@ TEST_F(PrefsTest, SurvivesBeingKilledAtRandomMoments) {
             }
         }
         close(fds[1]);
-        fcntl(fds[0], F_SETFL, O_NONBLOCK);
-        usleep(2000 + random() % 40000);
+        // Let the child finish one flush (however slow the disk), then kill it at a random
+        // moment of the ones that follow.
+        std::int32_t lastReported = 0, gen = 0;
+        ASSERT_EQ(read(fds[0], &lastReported, sizeof lastReported), static_cast<ssize_t>(sizeof lastReported));
+        usleep(static_cast<useconds_t>(random() % 40000));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        std::int32_t lastReported = 0, gen = 0;
+        fcntl(fds[0], F_SETFL, O_NONBLOCK);
         while (read(fds[0], &gen, sizeof gen) == sizeof gen) lastReported = gen;
         close(fds[0]);
         if (lastReported > 0) ++roundsWithFlushes;
@@ -139,12 +142,12 @@ TEST_F(PrefsTest, SurvivesBeingKilledAtRandomMoments) {
         Prefs reopened(file_);
         ASSERT_TRUE(reopened.movedAside().empty()) << "round " << round << ": reopen must succeed";
         std::int32_t stored = reopened.getInt("generation");
-        EXPECT_TRUE(stored == lastReported || stored == lastReported + 1 || lastReported == 0)
+        EXPECT_TRUE(stored == lastReported || stored == lastReported + 1)
             << "round " << round << ": stored " << stored << ", last reported " << lastReported;
         for (int k = 0; k < 20; ++k)
             ASSERT_EQ(reopened.getInt("key" + std::to_string(k)), stored) << "round " << round << ": half a flush";
     }
-    EXPECT_GT(roundsWithFlushes, 6) << "the child must get some flushes done before most kills";
+    EXPECT_EQ(roundsWithFlushes, 12);
 }
 
 TEST(Prefs, InMemoryStoreWorksWithoutAFile) {

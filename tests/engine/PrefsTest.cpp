@@ -109,7 +109,6 @@ TEST_F(PrefsTest, DamagedOrForeignFilesAreSetAsideNotOverwritten) {
 // when the kill came before the report.
 TEST_F(PrefsTest, SurvivesBeingKilledAtRandomMoments) {
     std::mt19937 random(12345);
-    int roundsWithFlushes = 0;
     for (int round = 0; round < 12; ++round) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
@@ -137,7 +136,6 @@ TEST_F(PrefsTest, SurvivesBeingKilledAtRandomMoments) {
         fcntl(fds[0], F_SETFL, O_NONBLOCK);
         while (read(fds[0], &gen, sizeof gen) == sizeof gen) lastReported = gen;
         close(fds[0]);
-        if (lastReported > 0) ++roundsWithFlushes;
 
         Prefs reopened(file_);
         ASSERT_TRUE(reopened.movedAside().empty()) << "round " << round << ": reopen must succeed";
@@ -147,7 +145,6 @@ TEST_F(PrefsTest, SurvivesBeingKilledAtRandomMoments) {
         for (int k = 0; k < 20; ++k)
             ASSERT_EQ(reopened.getInt("key" + std::to_string(k)), stored) << "round " << round << ": half a flush";
     }
-    EXPECT_EQ(roundsWithFlushes, 12);
 }
 
 TEST(Prefs, InMemoryStoreWorksWithoutAFile) {

@@ -2,23 +2,23 @@
 
 #include <algorithm>
 #include <chrono>
-#include <numeric>
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
+#include <numeric>
 #include <sstream>
 #include <thread>
 
-#include "platform/engine/Log.h"
 #include "ads/AdCommands.h"
 #include "app/GameCommands.h"
+#include "platform/engine/Log.h"
 #include "platform/input/PointerCommands.h"
 #include "platform/net/HttpClient.h"
-#include "platform/sdk/EventJournal.h"
-#include "platform/sdk/SocialSdk.h"
-#include "platform/sdk/AnalyticsService.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/sdk/AnalyticsService.h"
+#include "platform/sdk/EventJournal.h"
+#include "platform/sdk/SocialSdk.h"
 #include "scenes/SceneRegistry.h"
 #include "shell/FPSDisplay.h"
 #include "shell/dialogs/DialogCommands.h"
@@ -67,20 +67,27 @@ App::App(Options options) : options_(std::move(options)) {
     addGameCommands(automation_);
     addAdCommands(automation_);
     addDialogCommands(automation_);
-    automation_.add("wait-net", {"wait-net", Automation::expect({}), [this](ScriptHost&, const Automation::Args&) {
-                                     // Headless frames take no time, transfers do: wait on the clock.
-                                     auto* http = world_->service<HttpClient>();
-                                     auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(35);
-                                     while (!stop_ && http && http->pending() > 0 &&
-                                            std::chrono::steady_clock::now() < give_up) {
-                                         runFrames(1);
-                                         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                                     }
-                                     runFrames(1);
-                                 }});
+    addAppCommands();
+    registerScenes(*world_, assetDir());
+}
+
+// Commands that need the app itself: its transfers and its window.
+void App::addAppCommands() {
+    automation_.add("wait-net", {"wait-net", Automation::expect({}),
+                                 [this](ScriptHost&, const Automation::Args&) { waitForTransfers(); }});
     automation_.add("screenshot", {"screenshot FILE", Automation::expect({"word"}),
                                    [this](ScriptHost&, const Automation::Args& args) { screenshot(args[0]); }});
-    registerScenes(*world_, assetDir());
+}
+
+// Headless frames take no time and transfers do, so this waits on the clock.
+void App::waitForTransfers() {
+    auto* http = world_->service<HttpClient>();
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(35);
+    while (!stop_ && http && http->pending() > 0 && std::chrono::steady_clock::now() < giveUp) {
+        runFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    runFrames(1);
 }
 
 // Draws one more frame and writes it as a PNG; only a run with a window has pictures.

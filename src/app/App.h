@@ -52,6 +52,8 @@ private:
     void openLog();
     void openSdks();
     void screenshot(const std::string& file);
+    void addAppCommands();
+    void waitForTransfers();
     int runWindow();
     bool screenshotDue() const;
 

@@ -87,6 +87,7 @@ void CourseBuilder::build(World& world, GameObject& root, const CourseData& cour
     auto& cupCollider = cup.addComponent<MeshCollider>();
     cupCollider.mesh = cupMesh;
     cupCollider.material = Looks::cupLining();
+    cupCollider.ignoreQueries = true;
 
     auto wallMesh = std::make_shared<MeshData>(g.walls());
     GameObject& walls = visual(world, root, "Walls", wallMesh, Looks::wall());

@@ -78,6 +78,9 @@ TEST_F(Orbit, AnObstacleBetweenBallAndCameraShortensTheRadius) {
     orbit->distance = 10.0f;
     frames(3);
     EXPECT_NEAR(orbit->distance, 10.0f - 2.95f / std::cos(glm::radians(30.0f)), 0.02f);
+    wall.getComponent<BoxCollider>()->ignoreQueries = true;
+    frames(2);
+    EXPECT_FLOAT_EQ(orbit->distance, 10.0f) << "a collider that queries look through does not shorten it";
     world.removeSystem(physics);
     world.destroy(wall);
     frames(1);

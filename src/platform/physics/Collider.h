@@ -17,6 +17,9 @@ class Rigidbody;
 class Collider : public Component {
 public:
     bool isTrigger = false;
+    // Ray and line casts look through it (it still collides): a cup's lining must not pull
+    // the camera into the cup.
+    bool ignoreQueries = false;
     PhysicMaterial material;
     glm::vec3 center{0.0f};
 

@@ -93,7 +93,12 @@ struct NearestHit : btCollisionWorld::ClosestRayResultCallback {
         return hitTriggers || object->hasContactResponse();
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-        childIndex = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        int index = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        if (PhysicsBody* body = PhysicsBody::of(result.m_collisionObject)) {
+            Collider* collider = body->colliderAt(index);
+            if (collider && collider->ignoreQueries) return m_closestHitFraction;
+        }
+        childIndex = index;
         return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
     }
 

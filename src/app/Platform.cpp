@@ -21,6 +21,10 @@
 namespace hoyo {
 
 Platform::Platform(World& world, Input& input, const Settings& settings) : world_(world) {
+    clips_ = std::make_unique<ClipLibrary>(ClipLibrary::synthesised(!settings.headless));
+    // The music loop is the longest to make: it is made while the window opens.
+    if (!settings.headless) clips_->prefetch("music");
+    world.setService<ClipLibrary>(clips_.get());
     if (!settings.headless) {
         Window::Settings ws;
         ws.fullscreen = settings.fullscreen;
@@ -40,8 +44,6 @@ Platform::Platform(World& world, Input& input, const Settings& settings) : world
         world.setService<ScriptedInput>(scriptedInput_.get());
     }
     world.setService<Audio>(audio_.get());
-    clips_ = std::make_unique<ClipLibrary>(ClipLibrary::synthesised(!settings.headless));
-    world.setService<ClipLibrary>(clips_.get());
 
     // Headless runs record the addresses they would open instead of starting a browser.
     if (settings.headless)

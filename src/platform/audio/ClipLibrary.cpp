@@ -133,9 +133,26 @@ void ClipLibrary::addRecipe(const std::string& name, std::function<AudioClip()> 
     recipes_[name] = std::move(make);
 }
 
+void ClipLibrary::prefetch(const std::string& name) {
+    auto recipe = recipes_.find(name);
+    if (recipe == recipes_.end() || clips_.count(name) || pending_.count(name)) return;
+    bool audible = audible_;
+    pending_[name] = std::async(std::launch::async, [make = recipe->second, audible] {
+        std::optional<ClipSynth::Silence> silence;
+        if (!audible) silence.emplace();
+        return make();
+    });
+}
+
 std::shared_ptr<const AudioClip> ClipLibrary::find(const std::string& name) const {
     auto it = clips_.find(name);
     if (it != clips_.end()) return it->second;
+    if (auto waiting = pending_.find(name); waiting != pending_.end()) {
+        auto clip = std::make_shared<const AudioClip>(waiting->second.get());
+        pending_.erase(waiting);
+        clips_[name] = clip;
+        return clip;
+    }
     if (auto recipe = recipes_.find(name); recipe != recipes_.end()) {
         std::optional<ClipSynth::Silence> silence;
         if (!audible_) silence.emplace();

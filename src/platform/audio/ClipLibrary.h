@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,12 +23,16 @@ public:
 
     void add(std::shared_ptr<const AudioClip> clip);
     void addRecipe(const std::string& name, std::function<AudioClip()> make);
+    // Starts making a clip on a worker thread now, so that a long one (the music) is ready
+    // by the time the first scene asks for it; find() waits for it if it is not.
+    void prefetch(const std::string& name);
     // Null, with an error line naming it, when there is no such clip.
     std::shared_ptr<const AudioClip> find(const std::string& name) const;
     std::vector<std::string> names() const;
 
 private:
     mutable std::map<std::string, std::shared_ptr<const AudioClip>> clips_;
+    mutable std::map<std::string, std::future<AudioClip>> pending_;
     std::map<std::string, std::function<AudioClip()>> recipes_;
     bool audible_ = true;
 };

@@ -6,6 +6,7 @@
 #include "ads/PubliController.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
+#include "support/HostileReplies.h"
 
 namespace hoyo {
 namespace {
@@ -75,6 +76,37 @@ void BM_ConfigurationReplyWith100Placements(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ConfigurationReplyWith100Placements)->Unit(benchmark::kMicrosecond);
+
+// The worst replies under the 1 MiB cap beside a normal one. Reading runs on a worker
+// thread; applying is what the frame that ends the configuration step pays.
+void BM_ConfigurationReplyRead(benchmark::State& state, std::string body) {
+    for (auto _ : state) benchmark::DoNotOptimize(PubliController::leerRespuestaDatosApp(body));
+    state.counters["bytes"] = static_cast<double>(body.size());
+}
+
+void BM_ConfigurationReplyApply(benchmark::State& state, std::string body) {
+    QuietLog quiet;
+    Mediation m;
+    const PubliController::RespuestaDatosApp leida = PubliController::leerRespuestaDatosApp(body);
+    for (auto _ : state) {
+        state.PauseTiming();
+        PubliController::RespuestaDatosApp copia = leida;
+        PubliController::manejadoresRedes.reset();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(m.pc->aplicarRespuestaDatosApp(std::move(copia)));
+    }
+}
+
+#define HOYO_REPLY_BENCHMARKS(name, body)                                                               \
+    BENCHMARK_CAPTURE(BM_ConfigurationReplyRead, name, body)->Unit(benchmark::kMicrosecond);            \
+    BENCHMARK_CAPTURE(BM_ConfigurationReplyApply, name, body)->Unit(benchmark::kMicrosecond)
+
+HOYO_REPLY_BENCHMARKS(normal, test::hostile::normalReply());
+HOYO_REPLY_BENCHMARKS(many_keys, test::hostile::manyKeys());
+HOYO_REPLY_BENCHMARKS(many_placements, test::hostile::manyPlacements());
+HOYO_REPLY_BENCHMARKS(categories_at_depth_limit, test::hostile::deepCategories(60));
+HOYO_REPLY_BENCHMARKS(nested_past_the_limit,
+                      test::hostile::reply("", test::hostile::onePlacement(), test::hostile::nested(400000)));
 
 void BM_OneWaterfallStep(benchmark::State& state) {
     QuietLog quiet;

@@ -9,6 +9,7 @@
 
 #include "platform/device/AppConfig.h"
 #include "platform/device/DeviceBridge.h"
+#include "platform/engine/BackgroundTask.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/json/JsonNode.h"
@@ -120,6 +121,12 @@ std::string dosCaracteres(const std::string& text) {
     return contarCaracteres(two) < 2 ? "00" : two;
 }
 
+// Texts from the reply quoted in an error line, cut short: a reply may hold a megabyte.
+std::string recortado(const std::string& text) {
+    constexpr std::size_t kMaximo = 80;
+    return text.size() <= kMaximo ? text : primerosCaracteres(text, kMaximo) + "...";
+}
+
 bool leerEntero32(std::string_view text, int& out) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -140,7 +147,7 @@ std::pair<int, int> leerResolucion(const std::string& resolucion, const std::str
     std::vector<std::string> partes = dividir(compacta, 'x');
     int w = 0, h = 0;
     if (partes.size() < 2 || !leerEntero32(partes[0], w) || !leerEntero32(partes[1], h))
-        throw std::runtime_error(str("the placement \"", id, "\" has the resolution \"", resolucion,
+        throw std::runtime_error(str("the placement \"", recortado(id), "\" has the resolution \"", recortado(resolucion),
                                      "\", which is not a width, an \"x\" and a height"));
     return {w, h};
 }
@@ -156,7 +163,7 @@ InUbicacion ubicacionDesdeJson(const JsonNode& n) {
     std::string tipo = n.get("nombre_ubicacion", "").asString().value_or("");
     auto [w, h] = leerResolucion(n.get("resolucion_ubicacion", "0x0px").asString().value_or(""), id);
     JsonNode redes = n.get("orden_redes");
-    if (!redes.exists()) throw std::runtime_error(str("the placement \"", id, "\" has no \"orden_redes\""));
+    if (!redes.exists()) throw std::runtime_error(str("the placement \"", recortado(id), "\" has no \"orden_redes\""));
     std::optional<std::vector<std::string>> lista = PubliController::GetStringArray(redes);
     PubliController::Orden orden;
     if (lista) orden = std::make_shared<const std::vector<std::string>>(std::move(*lista));
@@ -325,35 +332,58 @@ Routine PubliController::leerDatosApp() {
     } else {
         Log::error("aaa PubliController: no HTTP client; the ad configuration cannot be fetched");
     }
-    procesarDatosApp(body);
+    // A reply may be as large as the HTTP client's cap; reading it costs no frame.
+    BackgroundTask<RespuestaDatosApp> lectura([body = std::move(body)] { return leerRespuestaDatosApp(body); });
+    co_await until([&lectura] { return lectura.ready(); });
+    aplicarRespuestaDatosApp(lectura.take());
 }
 
 bool PubliController::procesarDatosApp(const std::string& body) {
+    return aplicarRespuestaDatosApp(leerRespuestaDatosApp(body));
+}
+
+PubliController::RespuestaDatosApp PubliController::leerRespuestaDatosApp(const std::string& body) {
+    RespuestaDatosApp leida;
     try {
-        aplicarDatosApp(body);
+        if (body.size() < 2)
+            throw std::runtime_error(
+                str("the reply body has ", body.size(), " character(s), too few to hold a wrapped object"));
+        std::string error;
+        // The reply's first and last characters wrap the object and are dropped unread.
+        std::optional<JsonNode> reply = JsonNode::parse(std::string_view(body).substr(1, body.size() - 2), error);
+        if (!reply) throw std::runtime_error("the reply is not JSON: " + error);
+        // "id" and "nombre" are part of the reply but nothing here uses them.
+        leida.tiempoEntreInter = reply->get("tiempo_entre_inter", 60).asInt();
+        leida.tiempos_entre_inters = GetIntArray(requerido(*reply, "tiempo_entre_inters"));
+        leida.categories = GetStringArray(requerido(*reply, "categories"));
+        std::optional<std::vector<InUbicacion>> ubicaciones = GetUbicacionesFromJson(requerido(*reply, "ubicaciones"));
+        if (!ubicaciones) throw std::runtime_error("\"ubicaciones\" holds no placement");
+        leida.ubicaciones = std::move(ubicaciones);
     } catch (const std::exception& ex) {
+        leida.error = ex.what();
+    }
+    return leida;
+}
+
+bool PubliController::aplicarRespuestaDatosApp(RespuestaDatosApp respuesta) {
+    if (respuesta.tiempoEntreInter) tiempoEntreInterstitials = *respuesta.tiempoEntreInter;
+    if (respuesta.tiempos_entre_inters) tiempos_entre_inters = std::move(*respuesta.tiempos_entre_inters);
+    if (respuesta.categories) categories = std::move(*respuesta.categories);
+    try {
+        if (respuesta.ubicaciones) {
+            asignarOrdenRedesEnUbicaciones(*respuesta.ubicaciones);
+            colocarUbicaciones(*respuesta.ubicaciones);
+        }
+    } catch (const std::exception& ex) {
+        respuesta.error = ex.what();
+    }
+    if (!respuesta.error.empty()) {
         Log::error(str("aaa PubliController: Error leyendo los datos de la app, no se inicializan las redes: ",
-                       ex.what()));
+                       respuesta.error));
         return false;
     }
     inicializarControladoresRedes();
     return true;
-}
-
-void PubliController::aplicarDatosApp(const std::string& body) {
-    if (body.size() < 2)
-        throw std::runtime_error(str("the reply body has ", body.size(), " character(s), too few to hold a wrapped object"));
-    std::string error;
-    std::optional<JsonNode> reply = JsonNode::parse(std::string_view(body).substr(1, body.size() - 2), error);
-    if (!reply) throw std::runtime_error("the reply is not JSON: " + error);
-    // "id" and "nombre" are part of the reply but nothing here uses them.
-    tiempoEntreInterstitials = reply->get("tiempo_entre_inter", 60).asInt();
-    tiempos_entre_inters = GetIntArray(requerido(*reply, "tiempo_entre_inters"));
-    categories = GetStringArray(requerido(*reply, "categories"));
-    std::optional<std::vector<InUbicacion>> ubicaciones = GetUbicacionesFromJson(requerido(*reply, "ubicaciones"));
-    if (!ubicaciones) throw std::runtime_error("\"ubicaciones\" holds no placement");
-    asignarOrdenRedesEnUbicaciones(*ubicaciones);
-    colocarUbicaciones(*ubicaciones);
 }
 
 std::optional<std::vector<int>> PubliController::GetIntArray(const JsonNode& node) {
@@ -388,7 +418,7 @@ namespace {
 std::size_t indiceValido(const InUbicacion& ub, const Formato& f) {
     int indice = ub.getIndiceUbicacion();
     if (!valido(indice, *f.ubicaciones))
-        throw std::runtime_error(str("the placement \"", ub.id, "\" of format ", f.nombre, " has the index ", indice,
+        throw std::runtime_error(str("the placement \"", recortado(ub.id), "\" of format ", f.nombre, " has the index ", indice,
                                      ", outside the ", f.ubicaciones->size(), " placement(s) of its format"));
     return static_cast<std::size_t>(indice);
 }

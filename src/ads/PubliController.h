@@ -122,18 +122,30 @@ public:
     static std::optional<std::vector<int>> GetIntArray(const JsonNode& node);
     void asignarOrdenRedesEnUbicaciones(const std::vector<InUbicacion>& ubs);
 
+    // What a configuration reply says, read without touching the mediation. Reading stops
+    // at the first failure (`error`); what was read before it still applies.
+    struct RespuestaDatosApp {
+        std::optional<int> tiempoEntreInter;
+        std::optional<std::optional<std::vector<int>>> tiempos_entre_inters;
+        std::optional<std::optional<std::vector<std::string>>> categories;
+        std::optional<std::vector<InUbicacion>> ubicaciones;
+        std::string error;  // empty when the whole reply was read
+    };
+    // Pure, so a large reply can be read on a worker thread.
+    static RespuestaDatosApp leerRespuestaDatosApp(const std::string& body);
+
     // The configuration request for the current settings.
     std::string urlDatosApp() const;
     // Applies a configuration reply body; false (and an error line) when the configuration
     // step stopped, in which case the registry is never set up.
     bool procesarDatosApp(const std::string& body);
+    bool aplicarRespuestaDatosApp(RespuestaDatosApp respuesta);
 
     void OnSceneLoaded(const std::string& scene);
 
 private:
     void inicializarVariablesPorDefecto();
     Routine leerDatosApp();
-    void aplicarDatosApp(const std::string& body);
     void colocarUbicaciones(const std::vector<InUbicacion>& ubs);
     void inicializarControladoresRedes();
     std::string getPaisAndroid();

@@ -11,6 +11,7 @@
 
 #include "ads/AdCommands.h"
 #include "app/GameCommands.h"
+#include "platform/engine/BackgroundTask.h"
 #include "platform/engine/Log.h"
 #include "platform/input/PointerCommands.h"
 #include "platform/net/HttpClient.h"
@@ -79,11 +80,13 @@ void App::addAppCommands() {
                                    [this](ScriptHost&, const Automation::Args& args) { screenshot(args[0]); }});
 }
 
-// Headless frames take no time and transfers do, so this waits on the clock.
+// Headless frames take no time and transfers do, so this waits on the clock; replies are
+// read on worker threads, so it waits for those too.
 void App::waitForTransfers() {
     auto* http = world_->service<HttpClient>();
+    auto busy = [&] { return (http && http->pending() > 0) || backgroundTasksRunning() > 0; };
     auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(35);
-    while (!stop_ && http && http->pending() > 0 && std::chrono::steady_clock::now() < giveUp) {
+    while (!stop_ && busy() && std::chrono::steady_clock::now() < giveUp) {
         runFrames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

@@ -5,8 +5,12 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/json/JsonDocument.h"
+
 namespace hoyo {
 namespace {
+
+using Type = JsonDocument::Type;
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -36,6 +40,19 @@ std::int32_t parseInvariantNumber(std::string_view text) {
     return truncatedToInt32(v);
 }
 
+// A JSON number literal: integers exactly (held to the 32-bit range), others truncated.
+std::int32_t numberLiteralToInt(std::string_view literal) {
+    std::int64_t i = 0;
+    auto [end, ec] = std::from_chars(literal.data(), literal.data() + literal.size(), i);
+    if (ec == std::errc() && end == literal.data() + literal.size())
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(i, std::numeric_limits<std::int32_t>::min(),
+                                                                  std::numeric_limits<std::int32_t>::max()));
+    double v = 0.0;
+    auto [dend, dec] = std::from_chars(literal.data(), literal.data() + literal.size(), v);
+    if (dec == std::errc::result_out_of_range) return 0;  // only underflows get past the parser
+    return truncatedToInt32(v);
+}
+
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
@@ -45,27 +62,51 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-JsonNode JsonNode::value(Document value) {
-    auto document = std::make_shared<const Document>(std::move(value));
-    const Document* node = document.get();
-    return JsonNode(std::move(document), node);
+JsonNode JsonNode::null() { return JsonNode(JsonDocument::scalar(Type::Null, ""), 0); }
+JsonNode JsonNode::boolean(bool value) { return JsonNode(JsonDocument::scalar(value ? Type::True : Type::False, ""), 0); }
+JsonNode JsonNode::integer(std::int64_t value) {
+    return JsonNode(JsonDocument::scalar(Type::Number, std::to_string(value)), 0);
 }
+JsonNode JsonNode::number(double value) {
+    if (!std::isfinite(value)) return null();
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string literal(buffer, ec == std::errc() ? end : buffer);
+    // A literal without "." or exponent would read back as an integer.
+    if (literal.find_first_of(".e") == std::string::npos) literal += ".0";
+    return JsonNode(JsonDocument::scalar(Type::Number, literal), 0);
+}
+JsonNode JsonNode::string(std::string_view value) { return JsonNode(JsonDocument::scalar(Type::String, value), 0); }
 
 std::optional<JsonNode> JsonNode::parse(std::string_view text, std::string& error) {
-    if (trimmed(text).empty()) return value(Document());
-    try {
-        return value(Document::parse(text.begin(), text.end()));
-    } catch (const Document::exception& ex) {
-        error = ex.what();
-        return std::nullopt;
-    }
+    return parse(text, error, Limits{});
+}
+
+std::optional<JsonNode> JsonNode::parse(std::string_view text, std::string& error, const Limits& limits) {
+    if (text.size() <= limits.maxBytes && trimmed(text).empty()) return null();
+    auto document = JsonDocument::parse(text, JsonDocument::Limits{limits.maxBytes, limits.maxDepth}, error);
+    if (!document) return std::nullopt;
+    return JsonNode(std::move(document), 0);
+}
+
+bool JsonNode::isNull() const { return document_ && document_->at(index_).type == Type::Null; }
+bool JsonNode::isArray() const { return document_ && document_->at(index_).type == Type::Array; }
+bool JsonNode::isObject() const { return document_ && document_->at(index_).type == Type::Object; }
+bool JsonNode::isString() const { return document_ && document_->at(index_).type == Type::String; }
+bool JsonNode::isNumber() const { return document_ && document_->at(index_).type == Type::Number; }
+bool JsonNode::isBool() const {
+    return document_ && (document_->at(index_).type == Type::True || document_->at(index_).type == Type::False);
 }
 
 JsonNode JsonNode::member(std::string_view key) const {
     if (!isObject()) return {};
-    auto it = node_->find(key);
-    if (it == node_->end()) return {};
-    return JsonNode(document_, &*it);
+    JsonNode found;
+    document_->forEachChild(index_, [&](std::uint32_t child) {
+        if (document_->key(document_->at(child)) != key) return true;
+        found = JsonNode(document_, child);
+        return false;
+    });
+    return found;
 }
 
 JsonNode JsonNode::get(std::string_view key) const { return member(key); }
@@ -75,50 +116,53 @@ JsonNode JsonNode::get(std::string_view key, JsonNode fallback) const {
     return found.exists() ? found : fallback;
 }
 
-std::size_t JsonNode::count() const { return isArray() || isObject() ? node_->size() : 0; }
+std::size_t JsonNode::count() const { return isArray() || isObject() ? document_->at(index_).count : 0; }
 
 std::vector<JsonNode> JsonNode::children() const {
     std::vector<JsonNode> out;
     if (!isArray() && !isObject()) return out;
-    out.reserve(node_->size());
-    for (const Document& child : *node_) out.push_back(JsonNode(document_, &child));
+    out.reserve(document_->at(index_).count);
+    document_->forEachChild(index_, [&](std::uint32_t child) {
+        out.push_back(JsonNode(document_, child));
+        return true;
+    });
     return out;
 }
 
 std::optional<std::string> JsonNode::asString() const {
-    if (!node_ || node_->is_null()) return std::nullopt;
-    if (node_->is_string()) return node_->get_ref<const std::string&>();
-    return node_->dump();
+    if (!document_) return std::nullopt;
+    const JsonDocument::Value& v = document_->at(index_);
+    switch (v.type) {
+        case Type::Null: return std::nullopt;
+        case Type::String: return std::string(document_->text(v));
+        case Type::Number: return JsonDocument::numberText(document_->text(v));
+        default: return document_->dump(index_);
+    }
 }
 
 std::int32_t JsonNode::asInt() const {
-    if (!node_) return 0;
-    if (node_->is_number_integer()) {
-        if (node_->is_number_unsigned()) {
-            auto v = node_->get<std::uint64_t>();
-            return v > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
-                       ? std::numeric_limits<std::int32_t>::max()
-                       : static_cast<std::int32_t>(v);
-        }
-        auto v = node_->get<std::int64_t>();
-        return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                                  std::numeric_limits<std::int32_t>::max()));
-    }
-    if (node_->is_number_float()) return truncatedToInt32(node_->get<double>());
-    if (node_->is_string()) return parseInvariantNumber(node_->get_ref<const std::string&>());
+    if (!document_) return 0;
+    const JsonDocument::Value& v = document_->at(index_);
+    if (v.type == Type::Number) return numberLiteralToInt(document_->text(v));
+    if (v.type == Type::String) return parseInvariantNumber(document_->text(v));
     return 0;
 }
 
 bool JsonNode::asBool() const {
-    if (!node_) return false;
-    if (node_->is_boolean()) return node_->get<bool>();
-    std::optional<std::string> text = asString();
-    if (!text) return false;
-    if (equalsIgnoringCase(*text, "true")) return true;
-    if (equalsIgnoringCase(*text, "false")) return false;
-    return !text->empty();
+    if (!document_) return false;
+    const JsonDocument::Value& v = document_->at(index_);
+    if (v.type == Type::True) return true;
+    if (v.type == Type::False) return false;
+    if (v.type == Type::String) {
+        std::string_view text = document_->text(v);
+        if (equalsIgnoringCase(text, "true")) return true;
+        if (equalsIgnoringCase(text, "false")) return false;
+        return !text.empty();
+    }
+    // Numbers and containers always have text; null has none.
+    return v.type != Type::Null;
 }
 
-std::string JsonNode::dump() const { return node_ ? node_->dump() : std::string(); }
+std::string JsonNode::dump() const { return document_ ? document_->dump(index_) : std::string(); }
 
 }  // namespace hoyo

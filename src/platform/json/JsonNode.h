@@ -9,44 +9,59 @@
 #include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 namespace hoyo {
+
+class JsonDocument;
 
 // A read-only view of one node of a parsed JSON document, with the lenient reading rules
 // the ad and campaign replies rely on. A node can also be "no node at all" (a failed
 // lookup without a default), which is not the same as a node holding JSON null.
 // Nodes share their document, so they stay valid however long they are kept.
+//
+// The replies come from a server outside our control, so the reader is built for hostile
+// text: it parses without recursion in time linear in the text, refuses text larger or
+// nested deeper than its limits while parsing, and nothing that walks a parsed document
+// afterwards nests deeper than the limit either.
 class JsonNode {
 public:
-    using Document = nlohmann::ordered_json;
+    struct Limits {
+        std::size_t maxBytes = 1 << 20;  // the HTTP client's cap on a reply body
+        int maxDepth = 64;               // replies nest about five levels
+    };
 
     // No node at all.
     JsonNode() = default;
-    // A node that owns a value of its own: the defaults passed to lookups.
-    static JsonNode value(Document value);
 
-    // Parses text into a node. Empty (or blank) text gives a JSON null node; malformed text
-    // gives nothing and a description in `error`. Never throws.
+    // Nodes that own a value of their own: the defaults passed to lookups.
+    static JsonNode null();
+    static JsonNode boolean(bool value);
+    static JsonNode integer(std::int64_t value);
+    static JsonNode number(double value);
+    static JsonNode string(std::string_view value);
+
+    // Parses text into a node. Empty (or blank) text gives a JSON null node; malformed text,
+    // or text beyond the limits, gives nothing and a description in `error`. Never throws.
     static std::optional<JsonNode> parse(std::string_view text, std::string& error);
+    static std::optional<JsonNode> parse(std::string_view text, std::string& error, const Limits& limits);
 
-    bool exists() const { return node_ != nullptr; }
-    bool isNull() const { return node_ && node_->is_null(); }
-    bool isArray() const { return node_ && node_->is_array(); }
-    bool isObject() const { return node_ && node_->is_object(); }
-    bool isString() const { return node_ && node_->is_string(); }
-    bool isNumber() const { return node_ && node_->is_number(); }
-    bool isBool() const { return node_ && node_->is_boolean(); }
+    bool exists() const { return document_ != nullptr; }
+    bool isNull() const;
+    bool isArray() const;
+    bool isObject() const;
+    bool isString() const;
+    bool isNumber() const;
+    bool isBool() const;
 
     // The member under exactly this key (also when its value is null); the fallback when the
-    // key is absent or this is not an object.
+    // key is absent or this is not an object. A key given twice counts once, with the value
+    // given last.
     JsonNode get(std::string_view key) const;
     JsonNode get(std::string_view key, JsonNode fallback) const;
     template <class T>
         requires(!std::is_same_v<std::remove_cvref_t<T>, JsonNode>)
     JsonNode get(std::string_view key, T&& fallback) const {
         JsonNode found = member(key);
-        return found.exists() ? found : value(Document(std::forward<T>(fallback)));
+        return found.exists() ? found : fallbackNode(std::forward<T>(fallback));
     }
 
     // Elements of an array or member values of an object; 0 for anything else.
@@ -67,12 +82,27 @@ public:
     std::string dump() const;
 
 private:
-    JsonNode(std::shared_ptr<const Document> document, const Document* node)
-        : document_(std::move(document)), node_(node) {}
+    JsonNode(std::shared_ptr<const JsonDocument> document, std::uint32_t index)
+        : document_(std::move(document)), index_(index) {}
     JsonNode member(std::string_view key) const;
 
-    std::shared_ptr<const Document> document_;
-    const Document* node_ = nullptr;
+    template <class T>
+    static JsonNode fallbackNode(T&& fallback) {
+        using V = std::remove_cvref_t<T>;
+        if constexpr (std::is_same_v<V, bool>)
+            return boolean(fallback);
+        else if constexpr (std::is_integral_v<V>)
+            return integer(static_cast<std::int64_t>(fallback));
+        else if constexpr (std::is_floating_point_v<V>)
+            return number(static_cast<double>(fallback));
+        else if constexpr (std::is_same_v<V, std::nullptr_t>)
+            return null();
+        else
+            return string(std::string_view(fallback));
+    }
+
+    std::shared_ptr<const JsonDocument> document_;
+    std::uint32_t index_ = 0;
 };
 
 }  // namespace hoyo

@@ -1,6 +1,6 @@
 # The two commands a person needs: `make run` plays the game, `make test` runs the tests.
 # Both install what they need through scripts/bootstrap first.
-.PHONY: run test build bench test-asan bootstrap clean
+.PHONY: run test build bench test-asan fuzz bootstrap clean
 
 JOBS ?= $(shell nproc)
 
@@ -26,9 +26,15 @@ bench: build
 build-asan/build.ninja: | bootstrap
 	cmake --preset asan
 
+# The sanitizer run also gives every fuzz harness a short go; `make fuzz` gives a long one.
+FUZZ_SECONDS ?= 300
 test-asan: bootstrap build-asan/build.ninja
 	cmake --build build-asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+	scripts/fuzz 30
+
+fuzz: bootstrap
+	scripts/fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

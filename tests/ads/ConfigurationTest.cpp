@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "AdsFixture.h"
+#include "support/HostileReplies.h"
 #include "platform/json/JsonNode.h"
 
 namespace hoyo::test {
@@ -137,6 +138,15 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenReply{"id ending in -0", replyWith(R"([{"id_ubicacion": "B-0", "nombre_ubicacion": "banner", "orden_redes": ["Admob"]}])"), "has the index -1, outside the 1"},
         BrokenReply{"id without a number",
                     replyWith(R"([{"id_ubicacion": "banner-top", "nombre_ubicacion": "banner", "orden_redes": ["Admob"]}])"), "\"banner-top\" of format banner has the index -1"},
+        BrokenReply{"a categories element nested past the depth limit",
+                    hostile::reply("", hostile::onePlacement(), "[" + hostile::nested(100000) + "]"), "nested deeper than 64 levels"},
+        BrokenReply{"an id nested past the depth limit",
+                    replyWith(R"([{"id_ubicacion": )" + hostile::nested(100000) + R"(, "orden_redes": []}])"), "nested deeper than 64 levels"},
+        BrokenReply{"an order element nested past the depth limit",
+                    replyWith(R"([{"id_ubicacion": "B-1", "orden_redes": [)" + hostile::nested(100000, "1", '{') + "]}]"), "nested deeper than 64 levels"},
+        BrokenReply{"an unused first member nested past the depth limit",
+                    hostile::reply(R"("x": )" + hostile::nested(100000) + ", ", hostile::onePlacement()), "nested deeper than 64 levels"},
+        BrokenReply{"a number beyond any double", replyWith("[" + kBanner + "]", R"("id": 1e999, )"), "is out of range"},
         BrokenReply{"a good placement before a bad one",
                     replyWith("[" + kTwoInters + R"(, {"id_ubicacion": "N-9", "nombre_ubicacion": "nativo", "orden_redes": []}])"), "\"N-9\" of format nativo has the index 8"}),
     [](const ::testing::TestParamInfo<BrokenReply>& info) {
@@ -144,6 +154,38 @@ INSTANTIATE_TEST_SUITE_P(
         for (char c : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return name;
     });
+
+// Replies as large as the cap allows that are still valid: read whole, off the main thread.
+TEST_F(AdsTest, TheLargestValidRepliesAreReadWhole) {
+    startWith(hostile::manyKeys());
+    ASSERT_TRUE(PubliController::manejadoresRedes) << "many unused keys";
+    EXPECT_EQ(orderOf(PubliController::ubicacionesInters[0].orden), (std::vector<std::string>{"Admob", "Nuestra"}));
+}
+
+TEST_F(AdsTest, ThousandsOfPlacementsOfAnotherFormatAreSkipped) {
+    startWith(hostile::manyPlacements());
+    ASSERT_TRUE(PubliController::manejadoresRedes);
+    EXPECT_EQ(PubliController::ubicacionesInters.size(), 1u) << "the tables never grow";
+    EXPECT_EQ(PubliController::ubicacionesInters[0].id, "P-1");
+}
+
+TEST_F(AdsTest, ContainersWhereTextsAreExpectedReadAsTheirJsonText) {
+    startWith(hostile::deepCategories(60, 200000));
+    ASSERT_TRUE(PubliController::manejadoresRedes);
+    ASSERT_TRUE(pc().categories);
+    EXPECT_GT(pc().categories->size(), 1000u);
+    EXPECT_EQ(pc().categories->front(), hostile::nested(60));
+}
+
+TEST_F(AdsTest, AKeyGivenTwiceCountsOnceWithItsLastValue) {
+    startWith(wrapped(R"({"tiempo_entre_inter": 10, "tiempo_entre_inters": [], "categories": ["a"], "tiempo_entre_inter": 20,
+        "ubicaciones": {"p": )" + kInter + R"(, "p": )" + kBanner + "}}"));
+    ASSERT_TRUE(PubliController::manejadoresRedes);
+    EXPECT_EQ(pc().tiempoEntreInterstitials, 20);
+    EXPECT_EQ(PubliController::ubicacionesBanners[0].id, "B-1");
+    EXPECT_EQ(PubliController::ubicacionesInters[0].id, "PorDefecto-Interstitial-720x1080px-1")
+        << "the member given first was replaced, not read as well";
+}
 
 TEST_F(AdsTest, WhatWasSetBeforeTheFailingPointStays) {
     startWith(replyWith("[" + kTwoInters + R"(, {"id_ubicacion": "I-3", "nombre_ubicacion": "interstitial", "orden_redes": []}])",

@@ -250,6 +250,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {S::MoreApps, 70, true},
                     {S::Inter, 75, true},
                     {S::MoreApps, 100, false}}},
+        // A negative gap is a server asking for no wait, as 0 does, and cannot overflow; once
+        // the table is used up the single gap of 60 s holds again.
+        PacingCase{"negative_gaps_wait_for_nothing",
+                   "[-1000, -2147483648]",
+                   {{S::Inter, 0, true}, {S::Inter, 0, true}, {S::Inter, 0, false}}},
         PacingCase{"more_apps_moves_the_gap_cursor",
                    "[30, 90]",
                    {{S::MoreApps, 0, true}, {S::Inter, 1, true}, {S::Inter, 62, true}, {S::Inter, 100, false}}}),

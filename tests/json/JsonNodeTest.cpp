@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/json/JsonNode.h"
+#include "support/HostileReplies.h"
 
 namespace hoyo::test {
 namespace {
@@ -138,6 +139,100 @@ TEST(JsonNode, NodesOutliveTheNodeTheyCameFrom) {
     }
     EXPECT_EQ(inner.get("id").asString(), "P-1");
     EXPECT_EQ(inner.dump(), R"({"id":"P-1"})");
+}
+
+// Text from a server we do not control: the limits hold while parsing, whatever the shape.
+struct LimitCase {
+    const char* name;
+    std::string text;
+    const char* error;  // empty: parses
+};
+
+class JsonLimits : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(JsonLimits, AreEnforcedWhileParsing) {
+    const LimitCase& c = GetParam();
+    std::string error;
+    std::optional<JsonNode> node = JsonNode::parse(c.text, error, {4096, 8});
+    if (std::string(c.error).empty()) {
+        EXPECT_TRUE(node) << c.name << ": " << error;
+    } else {
+        EXPECT_FALSE(node) << c.name;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hostile, JsonLimits,
+    ::testing::Values(LimitCase{"arrays at the depth limit", hostile::nested(8), ""},
+                      LimitCase{"arrays one past it", hostile::nested(9), "nested deeper than 8 levels"},
+                      LimitCase{"objects one past it", hostile::nested(9, "1", '{'), "nested deeper than 8 levels"},
+                      LimitCase{"unclosed and far too deep", std::string(4000, '['), "nested deeper than 8 levels"},
+                      LimitCase{"text at the size limit", "\"" + std::string(4094, 'x') + "\"", ""},
+                      LimitCase{"text one byte over", "\"" + std::string(4095, 'x') + "\"", "larger than 4096 bytes"},
+                      LimitCase{"blanks over the limit", std::string(5000, ' '), "larger than 4096 bytes"},
+                      LimitCase{"a number beyond any double", "[1e999]", "out of range"},
+                      LimitCase{"invalid UTF-8", "\"\xC3\x28\"", "invalid UTF-8"},
+                      LimitCase{"an overlong encoding", "\"\xC0\xAF\"", "invalid UTF-8"},
+                      LimitCase{"an encoded surrogate", "\"\xED\xA0\x80\"", "invalid UTF-8"},
+                      LimitCase{"a lone low surrogate escape", R"("\udc00")", "lone low surrogate"},
+                      LimitCase{"a high surrogate escape alone", R"("\ud83d")", "lacks its low surrogate"},
+                      LimitCase{"a raw control character", "\"a\nb\"", "must be escaped"},
+                      LimitCase{"a truncated escape", R"("\u12")", "four hex digits"}),
+    [](const ::testing::TestParamInfo<LimitCase>& info) {
+        std::string name;
+        for (char c : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
+
+TEST(JsonNode, TheDefaultLimitsRefuseAHundredThousandLevelsWithoutRecursing) {
+    std::string error;
+    EXPECT_FALSE(JsonNode::parse(hostile::nested(100000), error));
+    EXPECT_NE(error.find("nested deeper than 64 levels"), std::string::npos) << error;
+    EXPECT_TRUE(JsonNode::parse(hostile::nested(64), error)) << error;
+}
+
+TEST(JsonNode, StringsDecodeEscapesAndKeepUtf8) {
+    JsonNode s = parsed(R"(["\"\\\/\b\f\n\r\t", "\u00e9\u20ac\ud83d\ude00", "añ€😀"])");
+    auto items = s.children();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].asString(), "\"\\/\b\f\n\r\t");
+    EXPECT_EQ(items[1].asString(), "é€😀");
+    EXPECT_EQ(items[2].asString(), "añ€😀");
+    EXPECT_EQ(s.dump(), R"(["\"\\/\b\f\n\r\t","é€😀","añ€😀"])") << "dumped the way it reads back";
+}
+
+TEST(JsonNode, AKeyGivenTwiceCountsOnceWithTheValueGivenLast) {
+    // Small objects and large ones take different paths to find repeated keys.
+    for (int filler : {0, 40}) {
+        std::string text = R"({"a": 1, "b": 2)";
+        for (int i = 0; i < filler; ++i) text += ", \"k" + std::to_string(i) + "\": 0";
+        text += R"(, "a": 3})";
+        JsonNode o = parsed(text);
+        EXPECT_EQ(o.get("a").asInt(), 3) << filler;
+        EXPECT_EQ(o.count(), 2u + static_cast<std::size_t>(filler));
+        EXPECT_EQ(o.children().size(), o.count());
+        EXPECT_EQ(o.children().front().asInt(), 2) << "the shadowed member is not iterated";
+    }
+}
+
+TEST(JsonNode, NumbersBeyondTheirTypesReadSafely) {
+    JsonNode n = parsed(R"([1e-999, 123456789012345678901234567890, -0, 1e300, 0.0001, 0.00001])");
+    auto items = n.children();
+    EXPECT_EQ(items[0].asInt(), 0) << "an underflow is zero";
+    EXPECT_EQ(items[1].asInt(), 2147483647);
+    EXPECT_EQ(items[1].asString(), "1.2345678901234568e+29");
+    EXPECT_EQ(items[2].asString(), "0");
+    EXPECT_EQ(items[3].asString(), "1e+300");
+    EXPECT_EQ(items[4].asString(), "0.0001");
+    EXPECT_EQ(items[5].asString(), "1e-05");
+}
+
+TEST(JsonNode, ManyKeysParseInOnePass) {
+    JsonNode reply = parsed(hostile::manyKeys().substr(1, hostile::manyKeys().size() - 2));
+    EXPECT_GT(reply.get("unused").count(), 50000u);
+    EXPECT_EQ(reply.get("unused").get("k777").asInt(), 777);
+    EXPECT_EQ(reply.get("categories").count(), 1u);
 }
 
 }  // namespace

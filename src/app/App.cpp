@@ -13,6 +13,7 @@
 #include "app/GameCommands.h"
 #include "platform/engine/BackgroundTask.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/RegularFile.h"
 #include "platform/input/PointerCommands.h"
 #include "platform/net/HttpClient.h"
 #include "platform/render/Renderer.h"
@@ -47,6 +48,9 @@ std::filesystem::path assetDir() {
     if (const char* env = std::getenv("HOYO_ASSETS"); env && *env) return env;
     return HOYO_ASSET_DIR;
 }
+
+// A script is a few hundred lines; a megabyte is far more than any needs.
+constexpr std::size_t kMaxScriptBytes = 1 << 20;
 
 volatile std::sig_atomic_t gSignalled = 0;
 
@@ -275,15 +279,14 @@ void App::print(const std::string& line) {
 int App::run() {
     std::vector<Automation::Line> script;
     if (!options_.script.empty()) {
-        std::ifstream in(options_.script);
-        if (!in) {
-            std::cerr << "hoyo: cannot read the script " << options_.script.string() << '\n';
+        // Only a regular file of bounded size: /dev/zero or a named pipe must not hang the start.
+        std::string error;
+        std::optional<std::string> text = readRegularFile(options_.script, kMaxScriptBytes, error);
+        if (!text) {
+            std::cerr << "hoyo: cannot read the script " << options_.script.string() << ": " << error << '\n';
             return 2;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string error;
-        auto parsed = automation_.parse(text.str(), error);
+        auto parsed = automation_.parse(*text, error);
         if (!parsed) {
             std::cerr << "hoyo: " << options_.script.string() << ": " << error << '\n';
             return 2;

@@ -21,6 +21,10 @@ namespace {
 
 using Args = Automation::Args;
 
+// A pull longer than 3 units is full power already; the bound keeps the pull's screen
+// point finite.
+constexpr double kMaxPull = 100.0;
+
 void shoot(ScriptHost& host, const Args& args) {
     if (!shootPull(host, std::stof(args[0]), std::stof(args[1]))) host.quit(1);
 }
@@ -107,7 +111,9 @@ void waitForRest(ScriptHost& host) {
 void addGameCommands(Automation& a) {
     a.add("level", {"level N", Automation::expect({"int"}),
                     [](ScriptHost& host, const Args& args) { startLevel(host.world(), std::stoi(args[0])); }});
-    a.add("shoot", {"shoot DX DZ", Automation::expect({"number", "number"}), shoot});
+    a.add("shoot", {"shoot DX DZ",
+                    Automation::expect({Automation::numberIn(-kMaxPull, kMaxPull), Automation::numberIn(-kMaxPull, kMaxPull)}),
+                    shoot});
     a.add("wait-rest", {"wait-rest", Automation::expect({}), waitRest});
     a.add("state", {"state", Automation::expect({}), state});
 }

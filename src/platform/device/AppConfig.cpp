@@ -3,12 +3,13 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
 #include "platform/engine/Log.h"
+#include "platform/json/LocalJson.h"
 #include "platform/net/HttpClient.h"
 
 namespace hoyo {
@@ -44,33 +45,31 @@ const char* kindName(Kind kind) {
     return "unsupported";
 }
 
-// Visits the leaves of nested objects with their dotted keys.
-template <class Visit>
-void flatten(const json& object, const std::string& prefix, Visit visit) {
+// Visits the leaves of nested objects with their dotted keys. `descend` says whether an
+// object under a key is walked into; when not, the object is visited as a value. The
+// files are read nested no deeper than LocalJsonLimits::maxDepth, which bounds the recursion.
+template <class Descend, class Visit>
+void flatten(const json& object, const std::string& prefix, Descend descend, Visit visit) {
     for (const auto& [name, value] : object.items()) {
         std::string key = prefix.empty() ? name : prefix + "." + name;
-        if (value.is_object())
-            flatten(value, key, visit);
+        if (value.is_object() && descend(key))
+            flatten(value, key, descend, visit);
         else
             visit(key, value);
     }
 }
 
+// The whole file as a JSON object; an error that fits after the file's name otherwise.
 std::optional<json> readJson(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "it cannot be read";
-        return std::nullopt;
-    }
     try {
-        json parsed = json::parse(in);
+        json parsed = readLocalJson(file);
         if (!parsed.is_object()) {
             error = "it does not hold a JSON object";
             return std::nullopt;
         }
         return parsed;
-    } catch (const json::parse_error& e) {
-        error = str("it is not valid JSON (", e.what(), ")");
+    } catch (const std::runtime_error& e) {
+        error = e.what();
         return std::nullopt;
     }
 }
@@ -137,7 +136,7 @@ void AppConfig::loadDefaults(const std::filesystem::path& file) {
     std::string error;
     std::optional<json> defaults = readJson(file, error);
     if (!defaults) throw std::runtime_error(str("the settings defaults ", file.string(), " are broken: ", error));
-    flatten(*defaults, "", [&](const std::string& key, const json& value) {
+    flatten(*defaults, "", [](const std::string&) { return true; }, [&](const std::string& key, const json& value) {
         if (kindOf(value) == Kind::Unsupported)
             throw std::runtime_error(str("the settings defaults ", file.string(), " give \"", key,
                                          "\" a value that is not a text, a whole number or a list of texts"));
@@ -155,19 +154,35 @@ void AppConfig::loadUserFile(const std::filesystem::path& file) {
         problems_.push_back(str(file.string(), " is ignored, every setting keeps its default: ", error));
         return;
     }
-    flatten(*user, "", [&](const std::string& key, const json& value) {
-        auto it = entries_.find(key);
-        if (it == entries_.end()) {
-            problems_.push_back(str(file.string(), ": there is no setting \"", key, "\""));
-            return;
-        }
-        Kind wanted = kindOf(it->second.value);
-        if (kindOf(value) != wanted) {
-            problems_.push_back(str(file.string(), ": \"", key, "\" must be ", kindName(wanted), "; it keeps its default"));
-            return;
-        }
-        it->second = Entry{value, "config.json"};
-    });
+    // Only objects that lead to settings are walked into: anything else under an unknown
+    // name is one problem, not one per leaf, and keys stay as short as the settings' own.
+    std::set<std::string> groups;
+    for (const std::string& key : order_)
+        for (std::size_t dot = key.find('.'); dot != std::string::npos; dot = key.find('.', dot + 1))
+            groups.insert(key.substr(0, dot));
+    std::size_t listed = 0, unlisted = 0;
+    auto problem = [&](std::string line) {
+        if (listed++ < kMaxListedProblems)
+            problems_.push_back(std::move(line));
+        else
+            ++unlisted;
+    };
+    flatten(
+        *user, "", [&](const std::string& key) { return groups.count(key) != 0; },
+        [&](const std::string& key, const json& value) {
+            auto it = entries_.find(key);
+            if (it == entries_.end()) {
+                problem(str(file.string(), ": there is no setting \"", key, "\""));
+                return;
+            }
+            Kind wanted = kindOf(it->second.value);
+            if (kindOf(value) != wanted) {
+                problem(str(file.string(), ": \"", key, "\" must be ", kindName(wanted), "; it keeps its default"));
+                return;
+            }
+            it->second = Entry{value, "config.json"};
+        });
+    if (unlisted > 0) problems_.push_back(str(file.string(), ": ", unlisted, " more problems are not listed"));
 }
 
 void AppConfig::loadEnvironment(const Environment& environment) {
@@ -199,8 +214,11 @@ std::optional<json> AppConfig::fromText(const std::string& key, const std::strin
         }
         case Kind::List: {
             if (text.front() != '[') return json(splitAtCommas(text));
-            json parsed = json::parse(text, nullptr, false);
-            if (!parsed.is_discarded() && kindOf(parsed) == Kind::List) return parsed;
+            try {
+                json parsed = parseLocalJson(text);
+                if (kindOf(parsed) == Kind::List) return parsed;
+            } catch (const std::runtime_error&) {
+            }
             break;
         }
         case Kind::Unsupported: break;

@@ -47,6 +47,8 @@ public:
     std::vector<std::string> problems() const { return problems_; }
 
     static std::string environmentName(const std::string& key);
+    // A user file with more problems than this lists these and counts the rest.
+    static constexpr std::size_t kMaxListedProblems = 50;
     static std::string flagName(const std::string& key);
 
 private:

@@ -1,8 +1,11 @@
 #include "platform/engine/Automation.h"
 
+#include <cerrno>
 #include <cmath>
-#include <functional>
 #include <cstdlib>
+#include <functional>
+#include <iomanip>
+#include <limits>
 #include <sstream>
 
 #include "platform/engine/Input.h"
@@ -12,33 +15,94 @@
 
 namespace hoyo {
 
-bool Automation::isInt(const std::string& s) {
-    if (s.empty()) return false;
+namespace {
+
+// The whole text as a long long; empty when it is no integer or does not fit.
+std::optional<long long> wholeInt(const std::string& s) {
+    if (s.empty()) return std::nullopt;
     char* end = nullptr;
     errno = 0;
     long long v = std::strtoll(s.c_str(), &end, 10);
-    return *end == '\0' && errno == 0 && v >= INT32_MIN && v <= INT32_MAX;
+    if (*end != '\0' || errno != 0) return std::nullopt;
+    return v;
+}
+
+// Shown in range errors: "0", "86400", "253402300799", "-1e+06".
+std::string bound(double v) {
+    std::ostringstream out;
+    out << std::setprecision(12) << v;
+    return out.str();
+}
+
+}  // namespace
+
+bool Automation::isInt(const std::string& s) {
+    std::optional<long long> v = wholeInt(s);
+    return v && *v >= std::numeric_limits<int>::min() && *v <= std::numeric_limits<int>::max();
 }
 
 bool Automation::isNumber(const std::string& s) {
     if (s.empty()) return false;
+    // std::stof throws out_of_range whenever strtof reports ERANGE: on overflow, and on
+    // underflow to a subnormal or zero (1e-40), so both are refused here.
     char* end = nullptr;
-    double v = std::strtod(s.c_str(), &end);
-    return *end == '\0' && std::isfinite(v);
+    errno = 0;
+    float v = std::strtof(s.c_str(), &end);
+    return *end == '\0' && errno == 0 && std::isfinite(v);
 }
 
-// kinds: "int", "number", "word"; a trailing "word..." takes any number (at least one).
-std::function<std::string(const Automation::Args&)> Automation::expect(std::vector<std::string> kinds) {
+Automation::Arg Automation::intIn(int min, int max) {
+    Arg arg("int");
+    arg.min = min;
+    arg.max = max;
+    return arg;
+}
+
+Automation::Arg Automation::numberIn(double min, double max) {
+    Arg arg("number");
+    arg.min = min;
+    arg.max = max;
+    return arg;
+}
+
+// Why the text is no fit for the argument, or empty when it is.
+std::string Automation::checkArg(const Arg& arg, const std::string& text, std::size_t index) {
+    double value = 0.0;
+    if (arg.kind == "int") {
+        char* end = nullptr;
+        errno = 0;
+        long long v = text.empty() ? 0 : std::strtoll(text.c_str(), &end, 10);
+        if (text.empty() || *end != '\0') return str("argument ", index, " must be an integer: ", text);
+        if (errno == ERANGE || !isInt(text)) return str("argument ", index, " is beyond the range of an integer: ", text);
+        value = static_cast<double>(v);
+    } else if (arg.kind == "number") {
+        char* end = nullptr;
+        errno = 0;
+        value = text.empty() ? 0.0 : std::strtod(text.c_str(), &end);
+        bool overflow = errno == ERANGE && std::isinf(value);
+        if (text.empty() || *end != '\0' || (!std::isfinite(value) && !overflow))
+            return str("argument ", index, " must be a finite number: ", text);
+        if (value < arg.min || value > arg.max) return outOfBounds(arg, text, index);
+        if (!isNumber(text)) return str("argument ", index, " is too large or too close to 0 for a float: ", text);
+    } else {
+        return {};
+    }
+    if (value < arg.min || value > arg.max) return outOfBounds(arg, text, index);
+    return {};
+}
+
+std::string Automation::outOfBounds(const Arg& arg, const std::string& text, std::size_t index) {
+    return str("argument ", index, " must be from ", bound(arg.min), " to ", bound(arg.max), ": ", text);
+}
+
+std::function<std::string(const Automation::Args&)> Automation::expect(std::vector<Arg> kinds) {
     return [kinds](const Args& args) -> std::string {
-        bool rest = !kinds.empty() && kinds.back() == "word...";
+        bool rest = !kinds.empty() && kinds.back().kind == "word...";
         std::size_t fixed = rest ? kinds.size() - 1 : kinds.size();
         if (rest ? args.size() < kinds.size() : args.size() != fixed)
             return str("expects ", kinds.size(), rest ? " or more" : "", " argument(s), got ", args.size());
-        for (std::size_t i = 0; i < fixed; ++i) {
-            if (kinds[i] == "int" && !isInt(args[i])) return str("argument ", i + 1, " must be an integer: ", args[i]);
-            if (kinds[i] == "number" && !isNumber(args[i]))
-                return str("argument ", i + 1, " must be a number: ", args[i]);
-        }
+        for (std::size_t i = 0; i < fixed; ++i)
+            if (std::string problem = checkArg(kinds[i], args[i], i + 1); !problem.empty()) return problem;
         return {};
     };
 }
@@ -80,10 +144,10 @@ void Automation::run(const std::vector<Line>& lines, ScriptHost& host, const boo
 }
 
 void addEngineCommands(Automation& a) {
-    a.add("frames", {"frames N", Automation::expect({"int"}), [](ScriptHost& h, const Automation::Args& args) {
+    a.add("frames", {"frames N", Automation::expect({Automation::intIn(0, Automation::kMaxFrames)}), [](ScriptHost& h, const Automation::Args& args) {
                          h.runFrames(std::max(0, std::stoi(args[0])));
                      }});
-    a.add("seconds", {"seconds S", Automation::expect({"number"}), [](ScriptHost& h, const Automation::Args& args) {
+    a.add("seconds", {"seconds S", Automation::expect({Automation::numberIn(0.0, Automation::kMaxSeconds)}), [](ScriptHost& h, const Automation::Args& args) {
                           double s = std::stod(args[0]);
                           World& w = h.world();
                           if (w.time().timeScale() <= 0.0f) {
@@ -97,10 +161,10 @@ void addEngineCommands(Automation& a) {
                       }});
     a.add("clock", {"clock SET T | clock +S",
                     [](const Automation::Args& args) -> std::string {
-                        if (args.size() == 2 && args[0] == "SET" && Automation::isNumber(args[1])) return {};
-                        if (args.size() == 1 && args[0].size() > 1 && args[0][0] == '+' &&
-                            Automation::isNumber(args[0].substr(1)))
-                            return {};
+                        Automation::Arg seconds = Automation::numberIn(0.0, Automation::kMaxClockSeconds);
+                        if (args.size() == 2 && args[0] == "SET") return Automation::checkArg(seconds, args[1], 2);
+                        if (args.size() == 1 && args[0].size() > 1 && args[0][0] == '+')
+                            return Automation::checkArg(seconds, args[0].substr(1), 1);
                         return "expects SET T or +S";
                     },
                     [](ScriptHost& h, const Automation::Args& args) {

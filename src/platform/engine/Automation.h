@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -48,12 +49,37 @@ public:
     // Runs lines until the end or a quit; stops early when the host asks it to.
     void run(const std::vector<Line>& lines, ScriptHost& host, const bool& stop) const;
 
-    // Argument checks for Command::check.
-    static std::function<std::string(const Args&)> expect(std::vector<std::string> kinds);
+    // One argument of expect(): "int", "number", "word", or a last "word..." (one or more
+    // words). Numbers and ints may carry bounds (intIn, numberIn); without, an int is
+    // anything an int holds and a number any finite value that a float holds, so the
+    // command's std::stoi / std::stof / std::stod cannot throw on it.
+    struct Arg {
+        Arg(const char* kind) : kind(kind) {}  // implicit, so expect({"int", "word"}) lists kinds
+        std::string kind;
+        double min = -std::numeric_limits<double>::infinity();
+        double max = std::numeric_limits<double>::infinity();
+    };
+    static Arg intIn(int min, int max);
+    static Arg numberIn(double min, double max);
+
+    // Argument checks for Command::check. checkArg gives the problem with one argument
+    // (numbered from 1 in the message), empty when it fits.
+    static std::function<std::string(const Args&)> expect(std::vector<Arg> kinds);
+    static std::string checkArg(const Arg& arg, const std::string& text, std::size_t index);
+    // Whether std::stoi takes the whole text without throwing.
     static bool isInt(const std::string& s);
+    // Whether std::stof takes the whole text without throwing and gives a finite value.
     static bool isNumber(const std::string& s);
 
+    // Bounds of the engine's commands: a day of game time at most, so a slip of the
+    // keyboard cannot keep a run going for years; clock times up to the end of year 9999.
+    static constexpr int kMaxFrames = 24 * 60 * 60 * 60;
+    static constexpr double kMaxSeconds = 24 * 60 * 60;
+    static constexpr double kMaxClockSeconds = 253402300799.0;
+
 private:
+    static std::string outOfBounds(const Arg& arg, const std::string& text, std::size_t index);
+
     std::map<std::string, Command> commands_;
 };
 

@@ -21,9 +21,15 @@ void fail(ScriptHost& host, const std::string& message) {
 
 glm::vec2 point(const Args& args) { return {std::stof(args[0]), std::stof(args[1])}; }
 
+// Points far off the screen are fine, but bounded, so pointer deltas and rays stay finite;
+// a turn of the wheel by more than this many notches means nothing more.
+constexpr double kMaxPixels = 1e6;
+constexpr double kMaxNotches = 1000.0;
+Automation::Arg pixel() { return Automation::numberIn(-kMaxPixels, kMaxPixels); }
+
 // Runs the action on the host's scripted input, then one frame.
 template <class Action>
-Automation::Command pointerCommand(std::string usage, std::vector<std::string> kinds, Action action) {
+Automation::Command pointerCommand(std::string usage, std::vector<Automation::Arg> kinds, Action action) {
     std::string name = usage.substr(0, usage.find(' '));
     return {usage, Automation::expect(std::move(kinds)), [name, action](ScriptHost& host, const Args& args) {
                 auto* scripted = host.world().service<ScriptedInput>();
@@ -77,11 +83,11 @@ void click(ScriptHost& host, const Args& args) {
 }  // namespace
 
 void PointerCommands::add(Automation& a) {
-    a.add("press", pointerCommand("press X Y", {"number", "number"}, [](ScriptedInput& s, const Args& args) {
+    a.add("press", pointerCommand("press X Y", {pixel(), pixel()}, [](ScriptedInput& s, const Args& args) {
               s.press(point(args));
               return std::string();
           }));
-    a.add("move", pointerCommand("move X Y", {"number", "number"}, [](ScriptedInput& s, const Args& args) {
+    a.add("move", pointerCommand("move X Y", {pixel(), pixel()}, [](ScriptedInput& s, const Args& args) {
               s.move(point(args));
               return std::string();
           }));
@@ -89,19 +95,20 @@ void PointerCommands::add(Automation& a) {
               s.release();
               return std::string();
           }));
-    a.add("touch-begin", pointerCommand("touch-begin X Y", {"number", "number"}, [](ScriptedInput& s, const Args& args) {
+    a.add("touch-begin", pointerCommand("touch-begin X Y", {pixel(), pixel()}, [](ScriptedInput& s, const Args& args) {
               return s.touchBegin(point(args)) ? std::string() : std::string("the finger is already down");
           }));
-    a.add("touch-move", pointerCommand("touch-move X Y", {"number", "number"}, [](ScriptedInput& s, const Args& args) {
+    a.add("touch-move", pointerCommand("touch-move X Y", {pixel(), pixel()}, [](ScriptedInput& s, const Args& args) {
               return s.touchMove(point(args)) ? std::string() : std::string("no finger is down (touch-begin first)");
           }));
     a.add("touch-end", pointerCommand("touch-end", {}, [](ScriptedInput& s, const Args&) {
               return s.touchEnd() ? std::string() : std::string("no finger is down (touch-begin first)");
           }));
-    a.add("scroll", pointerCommand("scroll D", {"number"}, [](ScriptedInput& s, const Args& args) {
-              s.scroll(std::stof(args[0]));
-              return std::string();
-          }));
+    a.add("scroll", pointerCommand("scroll D", {Automation::numberIn(-kMaxNotches, kMaxNotches)},
+                                   [](ScriptedInput& s, const Args& args) {
+                                       s.scroll(std::stof(args[0]));
+                                       return std::string();
+                                   }));
     a.add("click", {"click NAME", [](const Args& args) { return args.empty() ? std::string("expects a name") : std::string(); },
                     click});
 }

@@ -16,7 +16,9 @@ struct SdkProfile {
     // Social SDK: whether its app-event logger throws.
     bool socialLoggerThrows = false;
 
-    // Null-safe: a missing file gives the defaults; a malformed one logs an error and too.
+    // Never throws: a missing file gives the defaults; one that is malformed, has a member
+    // of the wrong type, is not a regular file, is larger than 1 MiB or nested deeper than
+    // 32 levels logs an error naming the file and gives the defaults too.
     static SdkProfile load(const std::filesystem::path& file);
 };
 

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -119,6 +120,128 @@ TEST_F(AppConfigTest, AMalformedUserFileIsReportedAndLeftAlone) {
     EXPECT_NE(config.problems()[0].find("not valid JSON"), std::string::npos) << config.problems()[0];
     EXPECT_EQ(config.string("adServer"), "https://ads.hoyo-games.example/");
     EXPECT_EQ(userFile(), broken) << "the user's file is never rewritten";
+}
+
+std::string nested(int depth, const std::string& open, const std::string& inner, const std::string& close) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += open;
+    text += inner;
+    for (int i = 0; i < depth; ++i) text += close;
+    return text;
+}
+
+// Whatever the user leaves as config.json, the game starts with the defaults and says why.
+TEST_F(AppConfigTest, AnUnusableUserFileIsIgnoredWholeWithOneProblem) {
+    enum class Make { Text, Fifo, Folder };
+    struct Case {
+        const char* name;
+        Make make;
+        std::string text;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"20000 nested objects", Make::Text, nested(20000, R"({"a":)", "1", "}"), "it is nested deeper than 32 levels"},
+        {"deep arrays in a value", Make::Text, R"({"adServer":)" + nested(100000, "[", "", "]") + "}",
+         "it is nested deeper than 32 levels"},
+        {"a named pipe", Make::Fifo, "", "it is not a regular file"},
+        {"a folder", Make::Folder, "", "it is not a regular file"},
+        {"over a megabyte", Make::Text, R"({"adUser": ")" + std::string(1 << 20, 'x') + R"("})",
+         "it is larger than 1048576 bytes"},
+        {"an array", Make::Text, R"(["adServer", "https://user.example/"])", "it does not hold a JSON object"},
+        {"a text", Make::Text, R"("https://user.example/")", "it does not hold a JSON object"},
+        {"empty", Make::Text, "", "it is not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data_ / "config.json");
+        if (c.make == Make::Text) writeUserFile(c.text);
+        if (c.make == Make::Fifo) {
+            ASSERT_EQ(::mkfifo((data_ / "config.json").c_str(), 0600), 0);
+        }
+        if (c.make == Make::Folder) fs::create_directory(data_ / "config.json");
+        AppConfig config = load();
+        ASSERT_EQ(config.problems().size(), 1u) << testing::PrintToString(config.problems());
+        EXPECT_NE(config.problems()[0].find("config.json is ignored, every setting keeps its default: " + c.reason),
+                  std::string::npos)
+            << config.problems()[0];
+        EXPECT_EQ(config.string("adServer"), "https://ads.hoyo-games.example/");
+        EXPECT_EQ(config.string("adUser"), "admin");
+    }
+}
+
+// A broken defaults file is an install fault: the constructor throws and the app stops.
+TEST_F(AppConfigTest, AnUnusableDefaultsFileStopsTheApp) {
+    struct Case {
+        const char* name;
+        bool fifo;
+        std::string text;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"nested too deep", false, nested(100, R"({"a":)", R"("x")", "}"), "it is nested deeper than 32 levels"},
+        {"a named pipe", true, "", "it is not a regular file"},
+        {"not an object", false, "[]", "it does not hold a JSON object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path defaults = data_ / "defaults.json";
+        fs::remove(defaults);
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo(defaults.c_str(), 0600), 0);
+        } else {
+            std::ofstream(defaults) << c.text;
+        }
+        AppConfig::Sources sources;
+        sources.defaultsFile = defaults;
+        sources.dataFolder = data_;
+        sources.environment = [](const std::string&) { return std::nullopt; };
+        try {
+            AppConfig config(sources);
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("defaults.json are broken: " + c.reason), std::string::npos) << e.what();
+        }
+    }
+}
+
+// Objects under names that lead to no setting are one problem, not one per leaf.
+TEST_F(AppConfigTest, ObjectsThatLeadToNoSettingAreOneProblemEach) {
+    writeUserFile(R"({"nope": {"a": {"b": 1, "c": 2}}, "adServer": {"x": "https://user.example/"},
+                      "mediation": {"nope": {"d": 3}, "escenasConBanners": "Juego"}})");
+    AppConfig config = load();
+    auto problems = config.problems();
+    EXPECT_TRUE(mentions(problems, "there is no setting \"nope\""));
+    EXPECT_TRUE(mentions(problems, "\"adServer\" must be a text; it keeps its default"));
+    EXPECT_TRUE(mentions(problems, "there is no setting \"mediation.nope\""));
+    EXPECT_EQ(problems.size(), 3u);
+    EXPECT_EQ(config.string("mediation.escenasConBanners"), "Juego");
+}
+
+TEST_F(AppConfigTest, AFileFullOfMistakesListsTheFirstAndCountsTheRest) {
+    std::string text = "{";
+    for (int i = 0; i < 200; ++i) text += (i ? ",\"unknown" : "\"unknown") + std::to_string(i) + "\": 1";
+    writeUserFile(text + R"(, "adUser": "someone"})");
+    AppConfig config = load();
+    auto problems = config.problems();
+    ASSERT_EQ(problems.size(), AppConfig::kMaxListedProblems + 1);
+    EXPECT_NE(problems.back().find("150 more problems are not listed"), std::string::npos) << problems.back();
+    EXPECT_EQ(config.string("adUser"), "someone") << "the good settings still apply";
+}
+
+// Numbers and lists given as text must fit the setting; nothing that does not throws.
+TEST_F(AppConfigTest, TextThatDoesNotFitTheSettingIsAProblem) {
+    const std::string deepList = nested(100000, "[", "", "]");
+    AppConfig config = load({{"HOYO_ID_APP", "99999999999"}, {"HOYO_MEDIATION_ORDEN_POR_DEFECTO_BANNERS", deepList},
+                             {"HOYO_MEDIATION_ORDEN_POR_DEFECTO_INTERS", "[\"Admob\", 1e300]"}},
+                            {{"idApp", "1e300"}, {"adServer", ""}, {"webHost", ""}});
+    auto problems = config.problems();
+    EXPECT_TRUE(mentions(problems, "HOYO_ID_APP must be a whole number, not \"99999999999\"; \"idApp\" keeps its earlier value"));
+    EXPECT_TRUE(mentions(problems, "--id-app must be a whole number, not \"1e300\""));
+    EXPECT_TRUE(mentions(problems, "HOYO_MEDIATION_ORDEN_POR_DEFECTO_BANNERS must be a list of texts"));
+    EXPECT_TRUE(mentions(problems, "HOYO_MEDIATION_ORDEN_POR_DEFECTO_INTERS must be a list of texts"));
+    EXPECT_EQ(problems.size(), 4u);
+    EXPECT_EQ(config.integer("idApp"), 17);
+    EXPECT_EQ(config.stringList("mediation.ordenPorDefectoBanners"), std::vector<std::string>{"Admob-Nuestra"});
 }
 
 TEST_F(AppConfigTest, WrongTypesAndUnknownKeysAreReportedAndTheRestApplies) {

@@ -1,10 +1,16 @@
 #include "courses/CourseFile.h"
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+
+#include "courses/CourseGeometry.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/RegularFile.h"
+#include "platform/json/LocalJson.h"
 
 namespace hoyo {
 namespace {
@@ -15,32 +21,98 @@ struct Bad : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-float number(const json& j, const char* key, float fallback) {
+std::string quoted(const char* key) { return std::string("\"") + key + "\""; }
+
+// The closed range a number must lie in. Every number is read as a double and checked here
+// before it becomes a float or an int: a conversion out of range is undefined.
+struct Range {
+    double lo, hi;
+    bool holds(double v) const { return std::isfinite(v) && v >= lo && v <= hi; }
+    std::string text() const { return str("from ", lo, " to ", hi); }
+};
+
+constexpr Range kPosition{-CourseFile::kMaxCoordinate, CourseFile::kMaxCoordinate};
+constexpr Range kObstacleSize{0.01, CourseFile::kMaxObstacleSize};
+constexpr Range kRadius{0.0, CourseFile::kMaxFairwaySide / 2};
+constexpr Range kDegrees{-360.0, 360.0};
+
+const char* const kColours[] = {"wood", "stone", "red", "white", "blue", "sand"};
+
+float number(const json& j, const char* key, float fallback, Range range) {
     if (!j.contains(key)) return fallback;
-    if (!j[key].is_number()) throw Bad(std::string("\"") + key + "\" must be a number");
-    return j[key].get<float>();
+    const json& v = j[key];
+    if (!v.is_number() || !range.holds(v.get<double>())) throw Bad(quoted(key) + " must be a number " + range.text());
+    return static_cast<float>(v.get<double>());
 }
 
-float required(const json& j, const char* key) {
-    if (!j.contains(key)) throw Bad(std::string("\"") + key + "\" is missing");
-    return number(j, key, 0.0f);
+float required(const json& j, const char* key, Range range) {
+    if (!j.contains(key)) throw Bad(quoted(key) + " is missing");
+    return number(j, key, 0.0f, range);
+}
+
+int whole(const json& j, const char* key, int lo, int hi, std::optional<int> fallback) {
+    if (!j.contains(key)) {
+        if (!fallback) throw Bad(quoted(key) + " is missing");
+        return *fallback;
+    }
+    const json& v = j[key];
+    double d = v.is_number() ? v.get<double>() : std::nan("");
+    if (!std::isfinite(d) || d < lo || d > hi || std::floor(d) != d)
+        throw Bad(str(quoted(key), " must be a whole number from ", lo, " to ", hi));
+    return static_cast<int>(d);
+}
+
+std::string text(const json& j, const char* key, const char* fallback) {
+    if (!j.contains(key)) return fallback;
+    if (!j[key].is_string()) throw Bad(quoted(key) + " must be a string");
+    return j[key].get<std::string>();
+}
+
+bool flag(const json& j, const char* key, bool fallback) {
+    if (!j.contains(key)) return fallback;
+    if (!j[key].is_boolean()) throw Bad(quoted(key) + " must be true or false");
+    return j[key].get<bool>();
 }
 
 template <int N>
-glm::vec<N, float> vec(const json& j, const char* key) {
-    if (!j.contains(key)) throw Bad(std::string("\"") + key + "\" is missing");
+glm::vec<N, float> vec(const json& j, const char* key, Range range) {
+    if (!j.contains(key)) throw Bad(quoted(key) + " is missing");
     const json& a = j[key];
-    if (!a.is_array() || a.size() != N) throw Bad(std::string("\"") + key + "\" must be an array of " + std::to_string(N) + " numbers");
+    if (!a.is_array() || a.size() != N) throw Bad(quoted(key) + " must be an array of " + std::to_string(N) + " numbers");
     glm::vec<N, float> v;
     for (int i = 0; i < N; ++i) {
-        if (!a[static_cast<std::size_t>(i)].is_number()) throw Bad(std::string("\"") + key + "\" must hold numbers");
-        v[i] = a[static_cast<std::size_t>(i)].get<float>();
+        const json& x = a[static_cast<std::size_t>(i)];
+        if (!x.is_number() || !range.holds(x.get<double>())) throw Bad(quoted(key) + " must hold numbers " + range.text());
+        v[i] = static_cast<float>(x.get<double>());
     }
     return v;
 }
 
+// An optional list of objects, at most `max` long.
+const json& list(const json& j, const char* key, std::size_t max) {
+    static const json empty = json::array();
+    if (!j.contains(key)) return empty;
+    const json& a = j[key];
+    if (!a.is_array()) throw Bad(quoted(key) + " must be a list");
+    if (a.size() > max) throw Bad(str(quoted(key), " holds ", a.size(), " entries; at most ", max));
+    return a;
+}
+
+// Reads each entry of a list; an error names the entry ("obstacle 3: ...").
+template <class Read>
+void each(const json& entries, const char* what, Read read) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        try {
+            if (!entries[i].is_object()) throw Bad("it must be an object");
+            read(entries[i]);
+        } catch (const Bad& bad) {
+            throw Bad(str(what, " ", i + 1, ": ", bad.what()));
+        }
+    }
+}
+
 void rectangle(const json& j, glm::vec2& min, glm::vec2& max) {
-    glm::vec2 a = vec<2>(j, "from"), b = vec<2>(j, "to");
+    glm::vec2 a = vec<2>(j, "from", kPosition), b = vec<2>(j, "to", kPosition);
     min = glm::min(a, b);
     max = glm::max(a, b);
     if (max.x - min.x <= 0.0f || max.y - min.y <= 0.0f) throw Bad("an area has no extent");
@@ -48,7 +120,8 @@ void rectangle(const json& j, glm::vec2& min, glm::vec2& max) {
 
 CoursePiece piece(const json& j) {
     CoursePiece p;
-    std::string kind = j.value("type", "");
+    if (!j.contains("type")) throw Bad("\"type\" is missing");
+    std::string kind = text(j, "type", "");
     if (kind == "flat") {
         p.kind = CoursePiece::Kind::Flat;
     } else if (kind == "ramp") {
@@ -60,82 +133,114 @@ CoursePiece piece(const json& j) {
     } else if (kind == "curve") {
         p.kind = CoursePiece::Kind::Curve;
     } else {
-        throw Bad("unknown piece type \"" + kind + "\"");
+        throw Bad("unknown piece type \"" + kind.substr(0, 40) + "\"");
     }
-    p.y = number(j, "y", 0.0f);
-    std::string axis = j.value("axis", "z");
+    p.y = number(j, "y", 0.0f, kPosition);
+    std::string axis = text(j, "axis", "z");
     if (axis != "x" && axis != "z") throw Bad("\"axis\" must be \"x\" or \"z\"");
     p.axis = axis[0];
-    p.reverse = j.value("reverse", false);
+    p.reverse = flag(j, "reverse", false);
     if (p.kind == CoursePiece::Kind::Curve) {
-        p.centre = vec<2>(j, "centre");
-        p.r0 = required(j, "r0");
-        p.r1 = required(j, "r1");
-        p.a0 = number(j, "a0", 0.0f);
-        p.a1 = number(j, "a1", 90.0f);
-        if (p.r1 <= p.r0 || p.r0 < 0.0f) throw Bad("a curve needs 0 <= r0 < r1");
-        if (p.a1 <= p.a0) throw Bad("a curve needs a0 < a1");
+        p.centre = vec<2>(j, "centre", kPosition);
+        p.r0 = required(j, "r0", kRadius);
+        p.r1 = required(j, "r1", kRadius);
+        p.a0 = number(j, "a0", 0.0f, {0.0, 360.0});
+        p.a1 = number(j, "a1", 90.0f, {0.0, 720.0});
+        if (p.r1 <= p.r0) throw Bad("a curve needs 0 <= r0 < r1");
+        if (p.a1 <= p.a0 || p.a1 - p.a0 > 360.0f) throw Bad("a curve needs a0 < a1 <= a0 + 360");
         return p;
     }
     rectangle(j, p.min, p.max);
-    if (p.kind == CoursePiece::Kind::Ramp) p.y1 = required(j, "y1");
-    if (p.kind == CoursePiece::Kind::Bump) p.height = required(j, "height");
-    if (p.kind == CoursePiece::Kind::Slope) p.gradient = vec<2>(j, "gradient");
+    if (p.kind == CoursePiece::Kind::Ramp) p.y1 = required(j, "y1", kPosition);
+    if (p.kind == CoursePiece::Kind::Bump)
+        p.height = required(j, "height", {-CourseFile::kMaxBumpHeight, CourseFile::kMaxBumpHeight});
+    if (p.kind == CoursePiece::Kind::Slope)
+        p.gradient = vec<2>(j, "gradient", {-CourseFile::kMaxGradient, CourseFile::kMaxGradient});
     return p;
 }
 
 CourseObstacle obstacle(const json& j) {
     CourseObstacle o;
-    std::string shape = j.value("shape", "box");
+    std::string shape = text(j, "shape", "box");
     if (shape == "box")
         o.shape = CourseObstacle::Shape::Box;
     else if (shape == "cylinder")
         o.shape = CourseObstacle::Shape::Cylinder;
     else
-        throw Bad("unknown obstacle shape \"" + shape + "\"");
-    o.position = vec<3>(j, "at");
-    o.size = vec<3>(j, "size");
-    o.yaw = number(j, "yaw", 0.0f);
-    o.colour = j.value("colour", "wood");
+        throw Bad("unknown obstacle shape \"" + shape.substr(0, 40) + "\"");
+    o.position = vec<3>(j, "at", kPosition);
+    o.size = vec<3>(j, "size", kObstacleSize);
+    o.yaw = number(j, "yaw", 0.0f, kDegrees);
+    o.colour = text(j, "colour", "wood");
+    bool known = false;
+    for (const char* c : kColours) known = known || o.colour == c;
+    if (!known) throw Bad("\"colour\" must be wood, stone, red, white, blue or sand");
     return o;
+}
+
+// The fairway's bounding rectangle bounds the floor grid, hence the geometry's size.
+void checkFairwaySize(const CourseData& c) {
+    glm::vec2 lo(0.0f), hi(0.0f);
+    for (std::size_t k = 0; k < c.pieces.size(); ++k) {
+        const CoursePiece& p = c.pieces[k];
+        bool curve = p.kind == CoursePiece::Kind::Curve;
+        glm::vec2 a = curve ? p.centre - glm::vec2(p.r1) : p.min, b = curve ? p.centre + glm::vec2(p.r1) : p.max;
+        lo = k == 0 ? a : glm::min(lo, a);
+        hi = k == 0 ? b : glm::max(hi, b);
+    }
+    double w = hi.x - lo.x, d = hi.y - lo.y;
+    if (w > CourseFile::kMaxFairwaySide || d > CourseFile::kMaxFairwaySide || w * d > CourseFile::kMaxFairwayArea)
+        throw Bad(str("\"pieces\" span ", w, " by ", d, " units; the fairway may be at most ", CourseFile::kMaxFairwaySide,
+                      " along a side and ", CourseFile::kMaxFairwayArea, " square units"));
+}
+
+CourseData course(const json& j) {
+    if (!j.is_object()) throw Bad("the file must hold one JSON object");
+    CourseData c;
+    c.level = whole(j, "level", 1, CourseFile::kLevels, std::nullopt);
+    c.name = text(j, "name", "");
+    if (c.name.size() > CourseFile::kMaxNameLength)
+        throw Bad(str("\"name\" must be at most ", CourseFile::kMaxNameLength, " bytes long"));
+    c.scenery = whole(j, "scenery", 1, CourseFile::kSceneries, 1);
+    c.spawn = vec<3>(j, "spawn", kPosition);
+    c.hole = vec<3>(j, "hole", kPosition);
+    c.wallHeight = number(j, "wallHeight", c.wallHeight, {0.01, CourseFile::kMaxWallHeight});
+    c.wallThickness = number(j, "wallThickness", c.wallThickness, {0.01, CourseFile::kMaxWallThickness});
+    if (!j.contains("pieces") || !j["pieces"].is_array() || j["pieces"].empty())
+        throw Bad("\"pieces\" must list at least one piece");
+    each(list(j, "pieces", CourseFile::kMaxPieces), "piece", [&](const json& p) { c.pieces.push_back(piece(p)); });
+    checkFairwaySize(c);
+    each(list(j, "obstacles", CourseFile::kMaxObstacles), "obstacle",
+         [&](const json& o) { c.obstacles.push_back(obstacle(o)); });
+    double waterArea = 0.0;
+    each(list(j, "water", CourseFile::kMaxWater), "water", [&](const json& w) {
+        CourseWater water;
+        rectangle(w, water.min, water.max);
+        water.y = number(w, "y", water.y, kPosition);
+        waterArea += static_cast<double>(water.max.x - water.min.x) * (water.max.y - water.min.y);
+        c.water.push_back(water);
+    });
+    if (waterArea > CourseFile::kMaxWaterArea)
+        throw Bad(str("\"water\" covers ", waterArea, " square units; at most ", CourseFile::kMaxWaterArea, " together"));
+    each(list(j, "openEdges", CourseFile::kMaxOpenEdges), "open edge", [&](const json& e) {
+        glm::vec2 a, b;
+        rectangle(e, a, b);
+        c.openEdges.emplace_back(a, b);
+    });
+    // The same tests the geometry builder applies, so that a course the reader accepts
+    // builds without problems.
+    if (!CourseGeometry::holeClearOfEdge(c))
+        throw Bad(str("\"hole\" must lie on the fairway, at least ", CourseGeometry::kHoleBlock * CourseGeometry::kCell,
+                      " from its edge"));
+    if (!CourseGeometry::heightOn(c.pieces, {c.spawn.x, c.spawn.z})) throw Bad("\"spawn\" must lie on the fairway");
+    return c;
 }
 
 }  // namespace
 
 std::optional<CourseData> CourseFile::parse(const std::string& text, const std::string& name, std::string& error) {
     try {
-        json j = json::parse(text);
-        if (!j.is_object()) throw Bad("the file must hold one JSON object");
-        CourseData c;
-        c.level = static_cast<int>(required(j, "level"));
-        c.name = j.value("name", "");
-        c.scenery = static_cast<int>(number(j, "scenery", 1));
-        c.spawn = vec<3>(j, "spawn");
-        c.hole = vec<3>(j, "hole");
-        c.wallHeight = number(j, "wallHeight", c.wallHeight);
-        c.wallThickness = number(j, "wallThickness", c.wallThickness);
-        if (!j.contains("pieces") || !j["pieces"].is_array() || j["pieces"].empty())
-            throw Bad("\"pieces\" must list at least one piece");
-        for (std::size_t i = 0; i < j["pieces"].size(); ++i) {
-            try {
-                c.pieces.push_back(piece(j["pieces"][i]));
-            } catch (const Bad& bad) {
-                throw Bad("piece " + std::to_string(i + 1) + ": " + bad.what());
-            }
-        }
-        for (const json& o : j.value("obstacles", json::array())) c.obstacles.push_back(obstacle(o));
-        for (const json& w : j.value("water", json::array())) {
-            CourseWater water;
-            rectangle(w, water.min, water.max);
-            water.y = number(w, "y", water.y);
-            c.water.push_back(water);
-        }
-        for (const json& e : j.value("openEdges", json::array())) {
-            glm::vec2 a, b;
-            rectangle(e, a, b);
-            c.openEdges.emplace_back(a, b);
-        }
-        return c;
+        return course(parseLocalJson(text, {kMaxBytes, 32}));
     } catch (const std::exception& ex) {
         error = "course " + name + ": " + ex.what();
         return std::nullopt;
@@ -143,14 +248,44 @@ std::optional<CourseData> CourseFile::parse(const std::string& text, const std::
 }
 
 std::optional<CourseData> CourseFile::load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "course " + file.string() + ": cannot be read";
+    std::string why;
+    std::optional<std::string> text = readRegularFile(file, kMaxBytes, why);
+    if (!text) {
+        error = "course " + file.string() + ": " + why;
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), file.string(), error);
+    return parse(*text, file.string(), error);
+}
+
+std::vector<CourseData> CourseFile::loadFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    // Stepped with error codes: the folder may change or fail under the iterator, and that
+    // is an error line, not an exception out of start-up.
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".json") files.push_back(it->path());
+    if (ec) Log::error(str("the course folder ", folder.string(), " cannot be read: ", ec.message()));
+    std::sort(files.begin(), files.end());
+    std::vector<CourseData> courses;
+    std::map<int, std::filesystem::path> levels;
+    for (const std::filesystem::path& file : files) {
+        // load reads regular files only, so a named pipe or a folder called P9.json is an
+        // error line here instead of a start-up that waits forever.
+        std::string error;
+        std::optional<CourseData> course = load(file, error);
+        if (!course) {
+            Log::error(error);
+            continue;
+        }
+        auto [at, fresh] = levels.emplace(course->level, file);
+        if (!fresh) {
+            Log::error(str("course ", file.string(), ": \"level\" ", course->level, " is already given by ",
+                           at->second.string()));
+            continue;
+        }
+        courses.push_back(std::move(*course));
+    }
+    return courses;
 }
 
 }  // namespace hoyo

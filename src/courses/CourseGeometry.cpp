@@ -9,6 +9,15 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
+glm::vec2 cornerAt(glm::vec3 hole, int i, int j) {
+    return {hole.x + static_cast<float>(i) * CourseGeometry::kCell, hole.z + static_cast<float>(j) * CourseGeometry::kCell};
+}
+
+// The point that decides whether cell (i, j) is on the fairway.
+glm::vec2 cellCentre(glm::vec3 hole, int i, int j) {
+    return cornerAt(hole, i, j) + glm::vec2(CourseGeometry::kCell * 0.5f);
+}
+
 float angleOf(glm::vec2 d) {
     float a = glm::degrees(std::atan2(d.x, d.y));  // 0 along +z, 90 along +x
     return a < 0.0f ? a + 360.0f : a;
@@ -66,51 +75,78 @@ float CourseGeometry::pieceHeight(const CoursePiece& p, glm::vec2 xz) {
     return p.y;
 }
 
-std::optional<float> CourseGeometry::heightAt(glm::vec2 xz) const {
-    for (const CoursePiece& p : course_.pieces)
+std::optional<float> CourseGeometry::heightOn(const std::vector<CoursePiece>& pieces, glm::vec2 xz) {
+    for (const CoursePiece& p : pieces)
         if (pieceContains(p, xz)) return pieceHeight(p, xz);
     return std::nullopt;
 }
 
-CourseGeometry::CourseGeometry(const CourseData& course) : course_(course) {
-    glm::vec2 lo(1e9f), hi(-1e9f);
-    for (const CoursePiece& p : course.pieces) {
-        if (p.kind == CoursePiece::Kind::Curve) {
-            lo = glm::min(lo, p.centre - glm::vec2(p.r1));
-            hi = glm::max(hi, p.centre + glm::vec2(p.r1));
-        } else {
-            lo = glm::min(lo, p.min);
-            hi = glm::max(hi, p.max);
-        }
-    }
-    // The grid is aligned so that the hole sits on a grid corner.
-    glm::vec2 hole(course.hole.x, course.hole.z);
-    i0_ = static_cast<int>(std::floor((lo.x - hole.x) / kCell)) - 1;
-    i1_ = static_cast<int>(std::ceil((hi.x - hole.x) / kCell)) + 1;
-    j0_ = static_cast<int>(std::floor((lo.y - hole.y) / kCell)) - 1;
-    j1_ = static_cast<int>(std::ceil((hi.y - hole.y) / kCell)) + 1;
-    int w = i1_ - i0_, h = j1_ - j0_;
-    covered_.assign(static_cast<std::size_t>(w * h), 0);
-    for (int i = i0_; i < i1_; ++i)
-        for (int j = j0_; j < j1_; ++j) {
-            glm::vec2 centre = corner(i, j) + glm::vec2(kCell * 0.5f);
-            covered_[static_cast<std::size_t>((i - i0_) * h + (j - j0_))] = heightAt(centre).has_value();
-        }
+std::optional<float> CourseGeometry::heightAt(glm::vec2 xz) const { return heightOn(course_.pieces, xz); }
+
+bool CourseGeometry::holeClearOfEdge(const CourseData& course) {
     for (int i = -kHoleBlock; i < kHoleBlock; ++i)
         for (int j = -kHoleBlock; j < kHoleBlock; ++j)
-            if (!covered(i, j)) {
-                problems_.push_back("the hole must lie on the fairway, at least " +
-                                    std::to_string(kHoleBlock * kCell) + " from its edge");
-                i = j = kHoleBlock;
-            }
+            if (!heightOn(course.pieces, cellCentre(course.hole, i, j))) return false;
+    return true;
+}
+
+CourseGeometry::CourseGeometry(const CourseData& course) : course_(course) {
+    if (!gridFits()) return;
+    const int h = j1_ - j0_;
+    covered_.assign(static_cast<std::size_t>((i1_ - i0_) * h), 0);
+    for (int i = i0_; i < i1_; ++i)
+        for (int j = j0_; j < j1_; ++j)
+            covered_[static_cast<std::size_t>((i - i0_) * h + (j - j0_))] =
+                heightAt(cellCentre(course.hole, i, j)).has_value();
+    if (!holeClearOfEdge(course))
+        problems_.push_back("the hole must lie on the fairway, at least " + std::to_string(kHoleBlock * kCell) +
+                            " from its edge");
     if (!heightAt({course.spawn.x, course.spawn.z})) problems_.push_back("the spawn point is off the fairway");
     buildFloor();
     buildWalls();
 }
 
-glm::vec2 CourseGeometry::corner(int i, int j) const {
-    return {course_.hole.x + static_cast<float>(i) * kCell, course_.hole.z + static_cast<float>(j) * kCell};
+bool CourseGeometry::gridFits() {
+    if (course_.pieces.empty()) {
+        problems_.push_back("the course has no fairway");
+        return false;
+    }
+    glm::vec2 lo(0.0f), hi(0.0f);
+    bool first = true;
+    for (const CoursePiece& p : course_.pieces) {
+        glm::vec2 a = p.min, b = p.max;
+        if (p.kind == CoursePiece::Kind::Curve) {
+            a = p.centre - glm::vec2(p.r1);
+            b = p.centre + glm::vec2(p.r1);
+        }
+        lo = first ? a : glm::min(lo, a);
+        hi = first ? b : glm::max(hi, b);
+        first = false;
+    }
+    // The grid is aligned so that the hole sits on a grid corner, and always holds the
+    // cup's block and the corners around it, wherever the hole is: the ring around the cup
+    // then never reaches outside it. Worked out in double and checked before any cast.
+    const double hx = course_.hole.x, hz = course_.hole.z, cell = kCell, block = kHoleBlock + 1;
+    double i0 = std::min(std::floor((lo.x - hx) / cell) - 1.0, -block);
+    double i1 = std::max(std::ceil((hi.x - hx) / cell) + 1.0, block);
+    double j0 = std::min(std::floor((lo.y - hz) / cell) - 1.0, -block);
+    double j1 = std::max(std::ceil((hi.y - hz) / cell) + 1.0, block);
+    const double limit = static_cast<double>(kMaxCells);
+    bool finite = std::isfinite(i0) && std::isfinite(i1) && std::isfinite(j0) && std::isfinite(j1);
+    if (!finite || i1 - i0 > limit || j1 - j0 > limit || (i1 - i0) * (j1 - j0) > limit) {
+        problems_.push_back(finite ? "the fairway is too large to build (more than " + std::to_string(kMaxCells) +
+                                         " cells)"
+                                   : "the fairway or the hole is not a finite position");
+        return false;
+    }
+    i0_ = static_cast<int>(i0);
+    i1_ = static_cast<int>(i1);
+    j0_ = static_cast<int>(j0);
+    j1_ = static_cast<int>(j1);
+    return true;
 }
+
+glm::vec2 CourseGeometry::corner(int i, int j) const { return cornerAt(course_.hole, i, j); }
 
 bool CourseGeometry::covered(int i, int j) const {
     if (i < i0_ || i >= i1_ || j < j0_ || j >= j1_) return false;
@@ -129,17 +165,21 @@ std::uint32_t CourseGeometry::addVertex(glm::vec3 p, glm::vec3 n) {
 }
 
 std::uint32_t CourseGeometry::gridVertex(int i, int j) {
-    int h = j1_ - j0_ + 1;
-    std::int64_t& slot = gridIndex_[static_cast<std::size_t>((i - i0_) * h + (j - j0_))];
-    if (slot >= 0) return static_cast<std::uint32_t>(slot);
+    // Every caller stays on the grid's corners; a corner off it would still get a vertex of
+    // its own rather than a slot outside the table.
+    std::int64_t* slot = nullptr;
+    if (i >= i0_ && i <= i1_ && j >= j0_ && j <= j1_)
+        slot = &gridIndex_[static_cast<std::size_t>((i - i0_) * (j1_ - j0_ + 1) + (j - j0_))];
+    if (slot && *slot >= 0) return static_cast<std::uint32_t>(*slot);
     glm::vec2 c = corner(i, j);
-    float y = heightAt(c).value_or(0.0f);
-    if (!heightAt(c)) {
+    std::optional<float> on = heightAt(c);
+    float y = on.value_or(0.0f);
+    if (!on) {
         // A corner just outside every piece: take the height of a covered cell around it.
         for (int di = -1; di <= 0; ++di)
             for (int dj = -1; dj <= 0; ++dj)
                 if (covered(i + di, j + dj)) {
-                    glm::vec2 centre = corner(i + di, j + dj) + glm::vec2(kCell * 0.5f);
+                    glm::vec2 centre = cellCentre(course_.hole, i + di, j + dj);
                     for (const CoursePiece& p : course_.pieces)
                         if (pieceContains(p, centre)) {
                             y = pieceHeight(p, c);
@@ -147,8 +187,9 @@ std::uint32_t CourseGeometry::gridVertex(int i, int j) {
                         }
                 }
     }
-    slot = addVertex({c.x, y, c.y}, {0, 1, 0});
-    return static_cast<std::uint32_t>(slot);
+    std::uint32_t v = addVertex({c.x, y, c.y}, {0, 1, 0});
+    if (slot) *slot = v;
+    return v;
 }
 
 void CourseGeometry::buildFloor() {

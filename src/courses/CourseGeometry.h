@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/engine/MeshData.h"
@@ -16,6 +18,9 @@ public:
     static constexpr float kCupRadius = 0.24f;
     static constexpr float kCupDepth = 0.3f;
     static constexpr int kHoleBlock = 2;        // cells on each side of the hole replaced by the cup ring
+    // A grid larger than this is not built (a problem instead). CourseFile's bounds keep
+    // every course it accepts well below it; this guards data made any other way.
+    static constexpr std::int64_t kMaxCells = std::int64_t{1} << 18;
 
     // A straight run of border wall, for the walls' trigger boxes.
     struct WallRun {
@@ -34,13 +39,20 @@ public:
     const MeshData& cup() const { return cup_; }
     const std::vector<WallRun>& wallRuns() const { return runs_; }
     float lowestFloor() const { return lowest_; }
-    // The problems found while building (hole off the fairway, spawn off the fairway).
+    // The problems found while building (hole off the fairway, spawn off the fairway, a
+    // fairway too large or not finite, which leaves the meshes empty).
     const std::vector<std::string>& problems() const { return problems_; }
 
     static bool pieceContains(const CoursePiece& p, glm::vec2 xz, float eps = 1e-4f);
     static float pieceHeight(const CoursePiece& p, glm::vec2 xz);
+    // Height of the pieces at (x, z), the first one listed winning; none outside them all.
+    static std::optional<float> heightOn(const std::vector<CoursePiece>& pieces, glm::vec2 xz);
+    // Whether every cell that the cup replaces lies on the fairway: the test the builder
+    // applies, for the reader to apply first.
+    static bool holeClearOfEdge(const CourseData& course);
 
 private:
+    bool gridFits();
     bool covered(int i, int j) const;
     bool inHoleBlock(int i, int j) const;
     glm::vec2 corner(int i, int j) const;

@@ -90,11 +90,14 @@ void App::waitForTransfers() {
     auto* http = world_->service<HttpClient>();
     auto busy = [&] { return (http && http->pending() > 0) || backgroundTasksRunning() > 0; };
     auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(35);
-    while (!stop_ && busy() && std::chrono::steady_clock::now() < giveUp) {
+    // The frame that ends a transfer may hand its reply to a worker, so look again after it.
+    do {
+        while (!stop_ && busy() && std::chrono::steady_clock::now() < giveUp) {
+            runFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         runFrames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    runFrames(1);
+    } while (!stop_ && busy() && std::chrono::steady_clock::now() < giveUp);
 }
 
 // Draws one more frame and writes it as a PNG; only a run with a window has pictures.

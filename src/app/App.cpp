@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <numeric>
@@ -11,6 +10,7 @@
 
 #include "ads/AdCommands.h"
 #include "app/GameCommands.h"
+#include "app/StopSignal.h"
 #include "platform/engine/BackgroundTask.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/RegularFile.h"
@@ -51,10 +51,6 @@ std::filesystem::path assetDir() {
 
 // A script is a few hundred lines; a megabyte is far more than any needs.
 constexpr std::size_t kMaxScriptBytes = 1 << 20;
-
-volatile std::sig_atomic_t gSignalled = 0;
-
-void onSignal(int) { gSignalled = 1; }
 
 }  // namespace
 
@@ -222,7 +218,7 @@ void App::frame() {
     if (platform_) platform_->present();
     input_.clearFrameState();
     ++framesRun_;
-    if (gSignalled) requestStop(0);
+    if (StopSignal::requested()) requestStop(0);
     if (auto code = world_->quitRequested()) requestStop(*code);
 }
 
@@ -238,7 +234,7 @@ int App::runWindow() {
     const auto minFrame = std::chrono::microseconds(16667);
     auto deadline = clock::now() + minFrame;
     FrameStats stats;
-    while (!stop_ && !gSignalled && !window.quitRequested()) {
+    while (!stop_ && !StopSignal::requested() && !window.quitRequested()) {
         if (options_.frames >= 0 && framesRun_ >= options_.frames) break;
         window.pollEvents();
         auto now = clock::now();
@@ -303,8 +299,6 @@ int App::run() {
     if (auto failed = openDataDir()) return *failed;
     if (auto failed = openSettings()) return *failed;
     if (auto failed = openPlatform()) return *failed;
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
     startScene();
     if (!options_.headless && options_.script.empty()) return runWindow();
     if (!options_.script.empty()) {

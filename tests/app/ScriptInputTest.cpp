@@ -61,6 +61,10 @@ TEST(ScriptNumbers, ThatNoCommandCanTakeAreLineErrors) {
         EXPECT_FALSE(automation.parse(std::string("level 1\n# a comment\n") + c.line + "\nstate\n", error)) << c.line;
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << c.line << "\n" << error;
     }
+    // A NUL byte ends the text for strtof, not for std::stof, which then threw in the run.
+    std::string error;
+    EXPECT_FALSE(automation.parse(std::string("scroll \0\n", 9), error));
+    EXPECT_EQ(error.rfind("line 1: scroll argument 1 must be a finite number", 0), 0u) << error;
 }
 
 // The scripts the tests, the bot and the docs use keep passing the check.

@@ -7,14 +7,17 @@
 namespace hoyo::test {
 namespace {
 
+using namespace std::string_literals;
+
 // What the checks accept is exactly what the commands' conversions take without throwing:
 // a std::out_of_range from std::stof in the middle of a run would abort the game.
 TEST(AutomationNumbers, AcceptOnlyWhatTheConversionsTake) {
     struct Case {
-        const char* text;
+        std::string text;
         bool number;
         bool integer;
     };
+
     const Case cases[] = {
         {"0", true, true},
         {"-0", true, true},
@@ -41,9 +44,12 @@ TEST(AutomationNumbers, AcceptOnlyWhatTheConversionsTake) {
         {"", false, false},
         {"1.0f", false, false},
         {"12abc", false, false},
+        {"\0"s, false, false},  // the C conversions stop at a NUL byte; std::stof then throws
+        {"\0001"s, false, false},
+        {"5\0x"s, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(testing::PrintToString(c.text));
         EXPECT_EQ(Automation::isNumber(c.text), c.number);
         EXPECT_EQ(Automation::isInt(c.text), c.integer);
         if (Automation::isNumber(c.text)) {
@@ -94,6 +100,12 @@ TEST_F(EngineScriptCheck, BadNumbersAreLineErrorsBeforeAnythingRuns) {
         std::string error;
         EXPECT_FALSE(automation.parse(std::string("frames 1\n") + c.line + "\nquit\n", error)) << c.line;
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << c.line << "\n" << error;
+    }
+    // A NUL byte in a number once passed the check and made std::stoi throw in the run.
+    for (std::string line : {"frames \0"s, "frames 5\0"s, "seconds \0"s, "pref-set a \0007"s}) {
+        std::string error;
+        EXPECT_FALSE(automation.parse("frames 1\n" + line + "\n", error)) << testing::PrintToString(line);
+        EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;
     }
 }
 

@@ -17,13 +17,16 @@ namespace hoyo {
 
 namespace {
 
+// Whether a strto* conversion took every character. The text may hold a NUL byte, where
+// the C functions stop as if the text ended, while std::stof then refuses it.
+bool tookAll(const std::string& s, const char* end) { return !s.empty() && end == s.c_str() + s.size(); }
+
 // The whole text as a long long; empty when it is no integer or does not fit.
 std::optional<long long> wholeInt(const std::string& s) {
-    if (s.empty()) return std::nullopt;
     char* end = nullptr;
     errno = 0;
     long long v = std::strtoll(s.c_str(), &end, 10);
-    if (*end != '\0' || errno != 0) return std::nullopt;
+    if (!tookAll(s, end) || errno != 0) return std::nullopt;
     return v;
 }
 
@@ -42,13 +45,12 @@ bool Automation::isInt(const std::string& s) {
 }
 
 bool Automation::isNumber(const std::string& s) {
-    if (s.empty()) return false;
     // std::stof throws out_of_range whenever strtof reports ERANGE: on overflow, and on
     // underflow to a subnormal or zero (1e-40), so both are refused here.
     char* end = nullptr;
     errno = 0;
     float v = std::strtof(s.c_str(), &end);
-    return *end == '\0' && errno == 0 && std::isfinite(v);
+    return tookAll(s, end) && errno == 0 && std::isfinite(v);
 }
 
 Automation::Arg Automation::intIn(int min, int max) {
@@ -71,16 +73,16 @@ std::string Automation::checkArg(const Arg& arg, const std::string& text, std::s
     if (arg.kind == "int") {
         char* end = nullptr;
         errno = 0;
-        long long v = text.empty() ? 0 : std::strtoll(text.c_str(), &end, 10);
-        if (text.empty() || *end != '\0') return str("argument ", index, " must be an integer: ", text);
+        long long v = std::strtoll(text.c_str(), &end, 10);
+        if (!tookAll(text, end)) return str("argument ", index, " must be an integer: ", text);
         if (errno == ERANGE || !isInt(text)) return str("argument ", index, " is beyond the range of an integer: ", text);
         value = static_cast<double>(v);
     } else if (arg.kind == "number") {
         char* end = nullptr;
         errno = 0;
-        value = text.empty() ? 0.0 : std::strtod(text.c_str(), &end);
+        value = std::strtod(text.c_str(), &end);
         bool overflow = errno == ERANGE && std::isinf(value);
-        if (text.empty() || *end != '\0' || (!std::isfinite(value) && !overflow))
+        if (!tookAll(text, end) || (!std::isfinite(value) && !overflow))
             return str("argument ", index, " must be a finite number: ", text);
         if (value < arg.min || value > arg.max) return outOfBounds(arg, text, index);
         if (!isNumber(text)) return str("argument ", index, " is too large or too close to 0 for a float: ", text);

@@ -69,7 +69,6 @@ App::App(Options options) : options_(std::move(options)) {
     addAdCommands(automation_);
     addDialogCommands(automation_);
     addAppCommands();
-    registerScenes(*world_, assetDir());
 }
 
 // Commands that need the app itself: its transfers and its window.
@@ -136,6 +135,8 @@ std::optional<int> App::openDataDir() {
     }
     std::filesystem::remove(probe, ec);
     openLog();
+    // After the log opens: a course file that cannot be read says so on it.
+    registerScenes(*world_, assetDir());
     prefs_ = std::make_unique<Prefs>(options_.dataDir / "prefs.sqlite3");
     world_->setPrefs(prefs_.get());
     openSdks();

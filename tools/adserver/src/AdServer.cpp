@@ -2,7 +2,6 @@
 
 #include <sys/socket.h>
 
-#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -56,14 +55,6 @@ std::string printable(const std::string& text) {
     return out;
 }
 
-bool isPlainHost(const std::string& host) {
-    if (host.empty() || host.size() > 255) return false;
-    for (char c : host)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != ':' && c != '[' && c != ']')
-            return false;
-    return true;
-}
-
 // Only SO_REUSEADDR: httplib's default SO_REUSEPORT would let a second server share a
 // port that is already in use instead of failing.
 void reuseAddressOnly(socket_t sock) {
@@ -80,8 +71,12 @@ std::string readFile(const std::filesystem::path& file) {
 
 }  // namespace
 
-AdServer::AdServer(Scenario scenario, PageFolder pages, std::ostream& log)
-    : scenario_(std::move(scenario)), pages_(std::move(pages)), log_(log), server_(std::make_unique<httplib::Server>()) {
+AdServer::AdServer(Scenario scenario, PageFolder pages, std::ostream& log, RequestLog::Limits recordLimits)
+    : scenario_(std::move(scenario)),
+      pages_(std::move(pages)),
+      log_(log),
+      requests_(recordLimits),
+      server_(std::make_unique<httplib::Server>()) {
     server_->set_socket_options(reuseAddressOnly);
     server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
         if (!isControlPath(req.path)) requests_.record(req.method, req.target);
@@ -168,16 +163,16 @@ void AdServer::answer(const ReplyOverride& reply, std::string builtBody, const c
     res.set_content(reply.body ? *reply.body : std::move(builtBody), contentType);
 }
 
-void AdServer::serveConfig(const httplib::Request& req, httplib::Response& res) {
+void AdServer::serveConfig(const httplib::Request&, httplib::Response& res) {
     std::string body;
     if (!scenario_.configReply.body && scenario_.config)
-        body = kConfigOpen + withBase(*scenario_.config, baseAddress(req)).dump() + kConfigClose;
+        body = kConfigOpen + withBase(*scenario_.config, address()).dump() + kConfigClose;
     answer(scenario_.configReply, std::move(body), kConfigType, res);
 }
 
-void AdServer::serveCampaigns(const httplib::Request& req, httplib::Response& res) {
+void AdServer::serveCampaigns(const httplib::Request&, httplib::Response& res) {
     std::string body;
-    if (!scenario_.campaignsReply.body) body = withBase(scenario_.campaigns, baseAddress(req)).dump();
+    if (!scenario_.campaignsReply.body) body = withBase(scenario_.campaigns, address()).dump();
     answer(scenario_.campaignsReply, std::move(body), kJsonType, res);
 }
 
@@ -198,10 +193,12 @@ void AdServer::servePage(const std::string& urlPath, httplib::Response& res) {
     }
 }
 
-std::string AdServer::baseAddress(const httplib::Request& req) const {
-    std::string host = req.get_header_value("Host");
-    if (isPlainHost(host)) return "http://" + host + "/";
-    return "http://" + host_ + ":" + std::to_string(port_) + "/";
+// Never the request's Host header: whoever sends the request must not choose the addresses
+// that the game is told to load.
+std::string AdServer::address() const {
+    std::string host = host_ == "0.0.0.0" ? "127.0.0.1" : host_ == "::" ? "::1" : host_;
+    bool ipv6 = host.find(':') != std::string::npos;
+    return "http://" + (ipv6 ? "[" + host + "]" : host) + ":" + std::to_string(port_) + "/";
 }
 
 void AdServer::logLine(const httplib::Request& req, const httplib::Response& res) {

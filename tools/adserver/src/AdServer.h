@@ -22,7 +22,7 @@ namespace hoyo {
 // campaign replies of a scenario, the pages folder, and a record of every request.
 class AdServer {
 public:
-    AdServer(Scenario scenario, PageFolder pages, std::ostream& log);
+    AdServer(Scenario scenario, PageFolder pages, std::ostream& log, RequestLog::Limits recordLimits = {});
     ~AdServer();
     AdServer(const AdServer&) = delete;
     AdServer& operator=(const AdServer&) = delete;
@@ -34,6 +34,9 @@ public:
     bool run();
     // Safe from any thread, before or during run(); cuts short every delayed reply.
     void stop();
+    // "http://HOST:PORT/" of the bound address: what "{base}" becomes in the replies. A
+    // wildcard address (0.0.0.0, ::) reads as loopback, which a client on this machine reaches.
+    std::string address() const;
 
 private:
     void addRoutes();
@@ -42,7 +45,6 @@ private:
     void serveCampaigns(const httplib::Request& req, httplib::Response& res);
     void servePage(const std::string& urlPath, httplib::Response& res);
     void logLine(const httplib::Request& req, const httplib::Response& res);
-    std::string baseAddress(const httplib::Request& req) const;
     // False when the server is stopping.
     bool waitFor(std::chrono::milliseconds delay);
 

@@ -11,6 +11,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+constexpr std::size_t kMaxMethodBytes = 32;
+
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -79,9 +81,21 @@ QueryPairs decodeQuery(std::string_view query) {
     return pairs;
 }
 
+RequestLog::RequestLog(Limits limits) : limits_(limits) {}
+
 void RequestLog::record(std::string method, std::string target) {
     Entry entry{std::chrono::system_clock::now(), std::move(method), std::move(target)};
+    // Methods are a word; anything longer is junk and is cut like a long target.
+    for (std::string* text : {&entry.method, &entry.target}) {
+        std::size_t limit = text == &entry.method ? kMaxMethodBytes : limits_.targetBytes;
+        if (text->size() > limit) {
+            text->resize(limit);
+            entry.truncated = true;
+        }
+    }
     std::lock_guard lock(mutex_);
+    if (limits_.entries == 0) return;
+    while (entries_.size() >= limits_.entries) entries_.pop_front();
     entries_.push_back(std::move(entry));
 }
 
@@ -100,12 +114,13 @@ std::string RequestLog::toJsonLine(const Entry& entry) {
     line["path"] = percentDecode(target.substr(0, question));
     line["query"] = queryObject(decodeQuery(query));
     line["target"] = entry.target;
+    if (entry.truncated) line["truncated"] = true;
     // Requests may carry any bytes; invalid UTF-8 becomes U+FFFD instead of failing the read-back.
     return line.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 std::string RequestLog::jsonLines() const {
-    std::vector<Entry> copy;
+    std::deque<Entry> copy;
     {
         std::lock_guard lock(mutex_);
         copy = entries_;

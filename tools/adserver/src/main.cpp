@@ -68,11 +68,6 @@ private:
     std::thread thread_;
 };
 
-std::string addressText(const std::string& host, int port) {
-    bool ipv6 = host.find(':') != std::string::npos;
-    return "http://" + (ipv6 ? "[" + host + "]" : host) + ":" + std::to_string(port) + "/";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,7 +98,7 @@ int main(int argc, char** argv) {
                   << ": the port is in use or the address is not available\n";
         return 1;
     }
-    std::cout << "listening on " << addressText(flags.host, port) << std::endl;
+    std::cout << "listening on " << server.address() << std::endl;
     bool served = false;
     {
         StopOnSignal stopper(server);

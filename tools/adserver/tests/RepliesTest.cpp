@@ -44,6 +44,29 @@ TEST(CampaignsReply, IsTheScenarioCampaignsWithPageAddressesOnThisServer) {
     EXPECT_EQ(Json::parse(res->body).dump(), expected);
 }
 
+// The addresses handed out are the server's own, whatever Host header a request carries:
+// a forged one must not steer the game's page loads elsewhere.
+TEST(CampaignsReply, AddressesAreTheServersOwnWhateverTheHostHeaderSays) {
+    TempDir tmp;
+    // A configuration that names pages too, so both replies are checked.
+    Json scenario = readJson(scenarioPath("normal.json"));
+    scenario["config"]["pagina"] = "{base}politicas/privacidad.html";
+    std::string file = tmp.write("with-base.json", scenario.dump());
+    RunningServer server(file);
+    for (const char* host : {"evil.example", "evil.example:6666", "127.0.0.1:1", "[::1]:80", ""}) {
+        SCOPED_TRACE(host);
+        httplib::Headers forged = {{"Host", host}};
+        auto campaigns = server.client->Get(kCampaignsPath, forged);
+        ASSERT_TRUE(campaigns);
+        std::string expected = scenario["campaigns"].dump();
+        replaceAll(expected, "{base}", server.base());
+        EXPECT_EQ(Json::parse(campaigns->body).dump(), expected);
+        auto config = server.client->Get(kConfigPath, forged);
+        ASSERT_TRUE(config);
+        EXPECT_EQ(Json::parse(unwrapped(config->body))["pagina"], server.base() + "politicas/privacidad.html");
+    }
+}
+
 TEST(CampaignsReply, EveryCreativePageIsServedAndEveryFormatIsOffered) {
     RunningServer server(scenarioPath("normal.json"));
     Json campaigns = Json::parse(server.client->Get(kCampaignsPath)->body);

@@ -2,6 +2,7 @@
 
 #include <regex>
 
+#include "RequestLog.h"
 #include "TestSupport.h"
 
 namespace hoyo::test {
@@ -78,6 +79,30 @@ TEST(RecordedRequests, AreLoggedOneLinePerRequest) {
     std::string output = server.process->output();
     EXPECT_NE(output.find("GET /get_app_cliente?id=17 200 "), std::string::npos) << output;
     EXPECT_NE(output.find("GET /no/such/page.html 404 "), std::string::npos) << output;
+}
+
+// The record keeps the newest entries and cuts long targets, whatever comes in.
+TEST(RecordedRequests, StayBoundedInCountAndSize) {
+    RequestLog log(RequestLog::Limits{5, 64});
+    for (int i = 0; i < 1000; ++i) log.record("GET", "/publi/evento?n=" + std::to_string(i));
+    log.record("GET", "/get_campanas_cliente?relleno=" + std::string(100000, 'x'));
+    log.record(std::string(5000, 'M'), "/");
+
+    std::vector<Json> lines;
+    std::istringstream text(log.jsonLines());
+    for (std::string line; std::getline(text, line);) lines.push_back(Json::parse(line));
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0]["query"]["n"], "997") << "the oldest go first";
+    EXPECT_EQ(lines[2]["query"]["n"], "999");
+    EXPECT_FALSE(lines[2].contains("truncated"));
+    EXPECT_EQ(lines[3]["target"].get<std::string>().size(), 64u);
+    EXPECT_EQ(lines[3]["target"].get<std::string>().rfind("/get_campanas_cliente?relleno=xxx", 0), 0u);
+    EXPECT_EQ(lines[3]["truncated"], true);
+    EXPECT_LT(lines[4]["method"].get<std::string>().size(), 100u);
+    EXPECT_EQ(lines[4]["truncated"], true);
+
+    log.clear();
+    EXPECT_EQ(log.jsonLines(), "");
 }
 
 TEST(Pages, TheAddressesTheGameBuildsAreServedAsHtml) {

@@ -111,6 +111,7 @@ std::vector<BadCourse> badCourses() {
         {"level missing", patched({{"level", nullptr}}), "\"level\" is missing"},
         {"scenery 1e10", patched({{"scenery", 1e10}}), "\"scenery\" must be a whole number from 1 to 4"},
         // Sizes and counts that used to take seconds and gigabytes.
+        {"fairway 1000 x 1000", withPiece({{"from", {-500, -500}}, {"to", {500, 500}}}), "piece 1: \"from\" must hold numbers from -200"},
         {"fairway 300 x 300", withPiece({{"from", {-150, -150}}, {"to", {150, 150}}}), "\"pieces\" span 300 by 300 units"},
         {"fairway 101 long", withPiece({{"from", {-1.5, -1.5}}, {"to", {1.5, 99.5}}}), "\"pieces\" span 3 by 101 units"},
         {"fairway 70 x 70", withPiece({{"from", {-35, -35}}, {"to", {35, 35}}}), "square units"},

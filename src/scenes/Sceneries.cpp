@@ -149,8 +149,10 @@ void registerSceneries(World& world) {
         {"Prefabs/Escenarios/Escenario3", desert},
         {"Prefabs/Escenarios/Escenario4", beach},
     };
-    for (auto& [path, build] : sceneries)
-        world.resources().add(path, [build](World& w, GameObject& root) { build(w, root); });
+    for (const auto& scenery : sceneries) {
+        Build build = scenery.second;
+        world.resources().add(scenery.first, [build](World& w, GameObject& root) { build(w, root); });
+    }
 }
 
 }  // namespace hoyo

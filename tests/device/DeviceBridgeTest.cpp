@@ -3,6 +3,8 @@
 #include <map>
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/device/DeviceBridge.h"
@@ -151,6 +153,16 @@ TEST(DeviceId, ADamagedFileIsReplacedAndAMissingFolderIsAnError) {
 
     DeviceBridge noFolder = bridgeFor("en_US");
     EXPECT_THROW(noFolder.androidId(), std::runtime_error);
+}
+
+TEST(DeviceId, ANamedPipeInItsPlaceIsReplacedWithoutWaitingForAWriter) {
+    TempFolder folder("pipe");
+    ASSERT_EQ(mkfifo((folder.path() / "device-id").c_str(), 0600), 0);
+    LogCapture log;
+    std::string id = DeviceBridge({folder.path(), "en_US", ""}, envOf({})).androidId();
+    EXPECT_EQ(id.size(), 16u);
+    EXPECT_TRUE(fs::is_regular_file(folder.path() / "device-id"));
+    EXPECT_EQ(DeviceBridge({folder.path(), "en_US", ""}, envOf({})).androidId(), id);
 }
 
 TEST(DeviceFailures, AnInjectedFailureThrowsItsMessageUntilCleared) {

@@ -8,12 +8,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 #include <unordered_map>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/RegularFile.h"
 
 namespace hoyo {
 namespace {
@@ -189,7 +192,12 @@ std::string DeviceBridge::readOrMakeDeviceId() const {
     if (dataFolder_.empty()) throw std::runtime_error("there is no data folder to keep the device id in");
     std::filesystem::path file = dataFolder_ / "device-id";
     std::string id;
-    if (std::ifstream in(file); in >> id && isDeviceId(id)) return id;
+    // Only a small regular file can hold an id; a pipe or a device in its place is replaced.
+    std::string unreadable;
+    if (std::optional<std::string> text = readRegularFile(file, 4096, unreadable)) {
+        std::istringstream in(*text);
+        if (in >> id && isDeviceId(id)) return id;
+    }
     if (std::filesystem::exists(file)) Log::warning(str(file.string(), " does not hold a device id; making a new one"));
     id = makeDeviceId();
     // Written beside and renamed into place, so a crash never leaves half an id.

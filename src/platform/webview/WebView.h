@@ -32,8 +32,9 @@ public:
 class WebViewHost {
 public:
     virtual ~WebViewHost() = default;
-    // An empty user agent means the platform's own.
-    virtual std::unique_ptr<WebView> create(WebView::Callbacks callbacks, bool transparent,
+    // `name` is the carrying object's name, for logs and the script commands; an empty
+    // user agent means the platform's own.
+    virtual std::unique_ptr<WebView> create(const std::string& name, WebView::Callbacks callbacks, bool transparent,
                                             const std::string& userAgent) = 0;
 };
 

@@ -11,7 +11,7 @@ void WebViewObject::Init(WebView::Callbacks callbacks, bool transparent, const s
         Log::error("WebViewObject: this run has no web views; the page is not shown");
         return;
     }
-    view_ = host->create(std::move(callbacks), transparent, userAgent);
+    view_ = host->create(gameObject().name(), std::move(callbacks), transparent, userAgent);
 }
 
 void WebViewObject::SetMargins(int left, int top, int right, int bottom) {

@@ -28,15 +28,24 @@ public:
     // Puts every class-wide value back to its start-of-process state (tests).
     static void resetClassState();
 
+    // Every instance: activates the app in the social SDK, or brings the SDK up first.
     void awake() override;
+    // The first instance to start (and the next ones while gathering keeps failing) runs
+    // inicializarDatos; a failing bridge call leaves this handler with its exception.
     void start() override;
 
     void inicializarDatos();
+    // The two-letter code of the device's system language, as the system-language number
+    // read at the set-up of the latest instance gives it (Unknown before any: "EN").
     static std::string Get2LetterISOCodeFromSystemLanguage();
+    // The code for a number of the engine's system-language enumeration; above 39, "EN".
+    static std::string Get2LetterISOCodeFromSystemLanguage(int systemLanguage);
 
 private:
     void InitCallback();
     void OnHideKestrel(bool isGameShown);
+
+    static int systemLanguage_;
 };
 
 }  // namespace hoyo

@@ -2,6 +2,8 @@
 
 #include "ads/ControladorIncentivado.h"
 #include "ads/PubliController.h"
+#include "analytics/InAnaliticaController.h"
+#include "analytics/InTrackingAuthorization.h"
 #include "analytics/MyAnalytic.h"
 #include "game/CargoEstrellasNiveles.h"
 #include "platform/audio/AudioSource.h"
@@ -40,8 +42,18 @@ void musica(World& world) {
     music.playOnAwake = true;
 }
 
-// The analytics service is brought up once per run, not on every visit of this scene.
+// The analytics service is brought up once per run, not on every visit of this scene. The
+// identity component belongs to the scene instead: each visit's instance reports one more
+// app activation, and the first one to start gathers the identity for the whole run.
 void analitica(World& world) {
+    GameObject& identity = world.createObject("InAnaliticaController");
+    auto& controller = identity.addComponent<InAnaliticaController>();
+    if (const AppConfig* config = world.service<AppConfig>()) {
+        controller.AppID = config->integer("idApp");
+        controller.VersionCode = config->string("versionApp");
+    }
+    identity.addComponent<InTrackingAuthorization>();
+
     if (world.findObjectOfType<MyAnalytic>()) return;
     GameObject& analytics = world.createObject("Analitica");
     analytics.addComponent<MyAnalytic>();

@@ -195,5 +195,35 @@ TEST(DeviceFailures, AnInjectedFailureThrowsItsMessageUntilCleared) {
     EXPECT_EQ(bridge.productName(), "Hoyo");
 }
 
+TEST(DeviceJavaObjects, AreCountedWhileAliveAndEachCallCanFail) {
+    DeviceBridge bridge = bridgeFor("es_ES");
+    {
+        DeviceBridge::JavaObject activity = bridge.currentActivity();
+        DeviceBridge::JavaObject resolver = bridge.contentResolver(activity);
+        DeviceBridge::JavaObject locale = bridge.defaultLocale();
+        EXPECT_EQ(bridge.liveJavaObjects(), 3);
+        EXPECT_EQ(resolver.className(), "android.content.ContentResolver");
+        EXPECT_THROW(bridge.contentResolver(locale), std::invalid_argument) << "only an activity has one";
+        DeviceBridge::JavaObject moved(std::move(locale));
+        EXPECT_EQ(bridge.liveJavaObjects(), 3) << "a move is not a new reference";
+    }
+    EXPECT_EQ(bridge.liveJavaObjects(), 0);
+
+    for (const char* call : {"currentActivity", "contentResolver", "defaultLocale"}) {
+        SCOPED_TRACE(call);
+        bridge.clearFailures();
+        bridge.failCall(call, call);
+        try {
+            DeviceBridge::JavaObject activity = bridge.currentActivity();
+            DeviceBridge::JavaObject resolver = bridge.contentResolver(activity);
+            DeviceBridge::JavaObject locale = bridge.defaultLocale();
+            ADD_FAILURE() << "did not throw";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), call);
+        }
+        EXPECT_EQ(bridge.liveJavaObjects(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace hoyo::test

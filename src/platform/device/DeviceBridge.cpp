@@ -21,7 +21,8 @@
 namespace hoyo {
 namespace {
 
-const char* const kCalls[] = {"country", "language", "displayLanguage", "androidId", "systemLanguage", "productName"};
+const char* const kCalls[] = {"country",        "language",       "displayLanguage", "androidId",    "systemLanguage",
+                              "productName",    "currentActivity", "contentResolver", "defaultLocale"};
 constexpr std::size_t kDeviceIdLength = 16;
 
 // A language of two or three letters, then region, script or variant parts:
@@ -179,7 +180,36 @@ std::string DeviceBridge::systemLanguage() const {
 
 std::string DeviceBridge::productName() const {
     failIfAsked("productName");
-    return "Hoyo";
+    return productName_;
+}
+
+DeviceBridge::JavaObject::JavaObject(std::shared_ptr<int> live, std::string className)
+    : live_(std::move(live)), className_(std::move(className)) {
+    ++*live_;
+}
+
+DeviceBridge::JavaObject::JavaObject(JavaObject&& other) noexcept
+    : live_(std::move(other.live_)), className_(std::move(other.className_)) {}
+
+DeviceBridge::JavaObject::~JavaObject() {
+    if (live_) --*live_;
+}
+
+DeviceBridge::JavaObject DeviceBridge::currentActivity() const {
+    failIfAsked("currentActivity");
+    return JavaObject(liveJavaObjects_, "android.app.Activity");
+}
+
+DeviceBridge::JavaObject DeviceBridge::contentResolver(const JavaObject& activity) const {
+    failIfAsked("contentResolver");
+    if (activity.className() != "android.app.Activity")
+        throw std::invalid_argument(str("a ", activity.className(), " has no content resolver"));
+    return JavaObject(liveJavaObjects_, "android.content.ContentResolver");
+}
+
+DeviceBridge::JavaObject DeviceBridge::defaultLocale() const {
+    failIfAsked("defaultLocale");
+    return JavaObject(liveJavaObjects_, "java.util.Locale");
 }
 
 std::string DeviceBridge::androidId() {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,11 +41,37 @@ public:
     // A name of the engine's system-language enumeration ("Spanish", "English", "Unknown").
     std::string systemLanguage() const;
     std::string productName() const;
+    // Another product name (tests: one with spaces).
+    void setProductName(std::string name) { productName_ = std::move(name); }
+
+    // A reference to an object on the phone's Java side (the current activity, its content
+    // resolver, the default java.util.Locale), released when it goes. The bridge counts the
+    // live ones, so a test can tell that a failing step left none behind.
+    class JavaObject {
+    public:
+        JavaObject(JavaObject&& other) noexcept;
+        JavaObject& operator=(JavaObject&&) = delete;
+        JavaObject(const JavaObject&) = delete;
+        JavaObject& operator=(const JavaObject&) = delete;
+        ~JavaObject();
+        const std::string& className() const { return className_; }
+
+    private:
+        friend class DeviceBridge;
+        JavaObject(std::shared_ptr<int> live, std::string className);
+        std::shared_ptr<int> live_;
+        std::string className_;
+    };
+    JavaObject currentActivity() const;
+    JavaObject contentResolver(const JavaObject& activity) const;
+    JavaObject defaultLocale() const;
+    int liveJavaObjects() const { return *liveJavaObjects_; }
 
     const std::string& locale() const { return locale_; }
 
     // Makes the named call ("country", "language", "displayLanguage", "androidId",
-    // "systemLanguage", "productName") throw std::runtime_error with this message.
+    // "systemLanguage", "productName", "currentActivity", "contentResolver",
+    // "defaultLocale") throw std::runtime_error with this message.
     void failCall(const std::string& call, const std::string& message);
     void clearFailures() { failures_.clear(); }
 
@@ -66,6 +93,8 @@ private:
     std::string locale_;
     std::string systemLanguage_;
     std::optional<std::string> androidId_;
+    std::string productName_ = "Hoyo";
+    std::shared_ptr<int> liveJavaObjects_ = std::make_shared<int>(0);
     std::map<std::string, std::string, std::less<>> failures_;
 };
 

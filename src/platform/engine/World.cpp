@@ -187,7 +187,13 @@ void World::runStarts() {
         Component* c = components_[i];
         if (!c->started_ && c->awoken_ && c->enabled_ && c->object_->activeInHierarchy_ && !c->destroyed()) {
             c->started_ = true;
-            c->start();
+            // A start that throws is logged and the frame goes on; the component keeps
+            // running its updates, as it would after a start that returned early.
+            try {
+                c->start();
+            } catch (const std::exception& ex) {
+                Log::error(str("the start of a component on \"", c->object_->name(), "\" failed: ", ex.what()));
+            }
         }
     }
 }

@@ -29,6 +29,10 @@ void read(const json* parent, const char* groupName, const char* name, T& into) 
     if (it == parent->end()) return;
     if constexpr (std::is_same_v<T, bool>) {
         if (!it->is_boolean()) throw std::runtime_error(str("\"", groupName, ".", name, "\" is not true or false"));
+    } else if constexpr (std::is_same_v<T, std::vector<bool>>) {
+        bool fine = it->is_array();
+        for (const json& e : *it) fine = fine && e.is_boolean();
+        if (!fine) throw std::runtime_error(str("\"", groupName, ".", name, "\" is not a list of true and false"));
     } else {
         if (!it->is_string()) throw std::runtime_error(str("\"", groupName, ".", name, "\" is not a text"));
     }
@@ -51,6 +55,8 @@ SdkProfile SdkProfile::load(const std::filesystem::path& file) {
         read(analytics, "analytics", "dependencyStatus", profile.analyticsDependencyStatus);
         read(analytics, "analytics", "loggerThrows", profile.analyticsLoggerThrows);
         read(social, "social", "loggerThrows", profile.socialLoggerThrows);
+        read(social, "social", "initFails", profile.socialInitFails);
+        read(social, "social", "screensAtInit", profile.socialScreensAtInit);
     } catch (const std::runtime_error& ex) {
         Log::error(str("the SDK profile ", file.string(), " cannot be read (", ex.what(), "); using the defaults"));
         return SdkProfile{};

@@ -1,0 +1,3 @@
+#include "analytics/InTrackingAuthorization.h"
+
+// Intentionally empty: the component has no behaviour of its own (see the header).

@@ -4,6 +4,7 @@
 #include <regex>
 #include <set>
 
+#include "Scenario.h"
 #include "TestSupport.h"
 
 namespace hoyo::test {
@@ -84,6 +85,33 @@ TEST(CampaignsReply, EveryCreativePageIsServedAndEveryFormatIsOffered) {
         }
     }
     EXPECT_EQ(formats, (std::set<std::string>{"Banner", "Interstitial", "Incentivado"}));
+}
+
+// Three campaigns for three different games, each with a creative of every format whose
+// page advertises that campaign's game.
+TEST(NormalScenario, EachCampaignIsAnotherGameWithACreativeOfEveryFormat) {
+    Json campaigns = readJson(scenarioPath("normal.json"))["campaigns"];
+    ASSERT_EQ(campaigns.size(), 3u);
+    std::set<int> apps;
+    std::set<std::string> themes;
+    for (const Json& c : campaigns) {
+        apps.insert(c["id_app"].get<int>());
+        std::set<std::string> formats, theme;
+        for (const Json& r : c["recursos"]) {
+            formats.insert(r["tipo"].get<std::string>());
+            std::string url = r["url"];
+            EXPECT_EQ(url.rfind("{base}publi/htmls/campanyas/", 0), 0u) << url;
+            theme.insert(url.substr(url.find("tema=") + 5));
+        }
+        EXPECT_EQ(formats, (std::set<std::string>{"Banner", "Interstitial", "Incentivado"})) << c["_id"];
+        EXPECT_EQ(theme.size(), 1u) << c["_id"] << ": one game per campaign";
+        themes.insert(*theme.begin());
+    }
+    EXPECT_EQ(apps.size(), 3u);
+    EXPECT_EQ(themes.size(), 3u);
+    std::ifstream script(std::string(HOYO_ADSERVER_DIR) + "/pages/publi/htmls/house.js");
+    std::string js((std::istreambuf_iterator<char>(script)), std::istreambuf_iterator<char>());
+    for (const std::string& t : themes) EXPECT_NE(js.find("    " + t + ": {"), std::string::npos) << t;
 }
 
 TEST(NormalScenario, HoldsAPlacementOfEachFormatWithAnOrderOfKnownNetworks) {
@@ -200,6 +228,116 @@ INSTANTIATE_TEST_SUITE_P(
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;
     });
+
+// The campaign scenarios each break one thing the game's decoder must survive; the
+// configuration they serve is the normal one, so the game gets as far as asking.
+struct CampaignCase {
+    std::string scenario;
+    std::function<void(const std::string& body, const Json& normal)> check;
+};
+
+class CampaignScenario : public testing::TestWithParam<CampaignCase> {};
+
+TEST_P(CampaignScenario, ServesItsCampaignReplyBesideTheNormalConfiguration) {
+    RunningServer server(scenarioPath(GetParam().scenario));
+    auto config = server.client->Get(kConfigPath);
+    ASSERT_TRUE(config);
+    EXPECT_EQ(Json::parse(unwrapped(config->body)).dump(), readJson(scenarioPath("normal.json"))["config"].dump());
+    auto res = server.client->Get(kCampaignsPath);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    std::string normal = readJson(scenarioPath("normal.json"))["campaigns"].dump();
+    replaceAll(normal, "{base}", server.base());
+    GetParam().check(res->body, Json::parse(normal));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Campaigns, CampaignScenario,
+    testing::Values(
+        CampaignCase{"campaigns-empty-array.json", [](const std::string& body, const Json&) { EXPECT_EQ(body, "[]"); }},
+        CampaignCase{"campaigns-empty-object.json", [](const std::string& body, const Json&) { EXPECT_EQ(body, "{}"); }},
+        CampaignCase{"campaigns-empty-body.json", [](const std::string& body, const Json&) { EXPECT_EQ(body, ""); }},
+        CampaignCase{"campaigns-no-recursos.json",
+                     [](const std::string& body, const Json& normal) {
+                         Json reply = Json::parse(body);
+                         ASSERT_EQ(reply.size(), 3u);
+                         EXPECT_EQ(reply[0], normal[0]);
+                         EXPECT_FALSE(reply[1].contains("recursos"));
+                         EXPECT_EQ(reply[1]["_id"], normal[1]["_id"]);
+                         EXPECT_EQ(reply[2], normal[2]);
+                     }},
+        CampaignCase{"campaigns-recursos-empty.json",
+                     [](const std::string& body, const Json& normal) {
+                         Json reply = Json::parse(body);
+                         ASSERT_EQ(reply.size(), 3u);
+                         EXPECT_EQ(reply[1]["recursos"], Json::array());
+                         EXPECT_EQ(reply[2], normal[2]);
+                     }},
+        CampaignCase{"campaigns-ids-as-strings.json",
+                     [](const std::string& body, const Json&) {
+                         Json reply = Json::parse(body);
+                         ASSERT_EQ(reply.size(), 3u);
+                         EXPECT_EQ(reply[0]["id_app"], "12");
+                         EXPECT_EQ(reply[1]["id_app"], "12.9");
+                         EXPECT_EQ(reply[2]["id_app"], "doce");
+                     }},
+        CampaignCase{"campaigns-null-values.json",
+                     [](const std::string& body, const Json& normal) {
+                         Json reply = Json::parse(body);
+                         ASSERT_EQ(reply.size(), 3u);
+                         EXPECT_TRUE(reply[0]["_id"].is_null());
+                         EXPECT_TRUE(reply[0]["id_app"].is_null());
+                         EXPECT_EQ(reply[0]["recursos"], normal[0]["recursos"]);
+                         EXPECT_TRUE(reply[1]["recursos"][0]["id"].is_null());
+                         EXPECT_TRUE(reply[1]["recursos"][0]["plataforma"].is_null());
+                         EXPECT_EQ(reply[1]["recursos"][0]["url"], normal[1]["recursos"][0]["url"]);
+                         EXPECT_TRUE(reply[2]["recursos"][1]["url"].is_null());
+                     }},
+        CampaignCase{"campaigns-missing-keys.json",
+                     [](const std::string& body, const Json& normal) {
+                         Json reply = Json::parse(body);
+                         ASSERT_EQ(reply.size(), 3u);
+                         EXPECT_FALSE(reply[0].contains("_id"));
+                         EXPECT_EQ(reply[0]["id_app"], normal[0]["id_app"]);
+                         EXPECT_FALSE(reply[1].contains("id_app"));
+                         EXPECT_FALSE(reply[2]["recursos"][0].contains("tipo"));
+                         EXPECT_EQ(reply[2]["recursos"][0]["url"], normal[2]["recursos"][0]["url"]);
+                     }},
+        CampaignCase{"campaigns-wrong-case-tipo.json",
+                     [](const std::string& body, const Json&) {
+                         Json reply = Json::parse(body);
+                         std::vector<std::string> banners;
+                         for (const Json& c : reply)
+                             for (const Json& r : c["recursos"])
+                                 if (r["id"].get<std::string>().find("-banner") != std::string::npos)
+                                     banners.push_back(r["tipo"]);
+                         EXPECT_EQ(banners, (std::vector<std::string>{"banner", "Banner ", "BANNER"}));
+                         EXPECT_EQ(reply[0]["recursos"][1]["tipo"], "interstitial");
+                         EXPECT_EQ(reply[1]["recursos"][1]["tipo"], "Interstitial") << "the others stay right";
+                     }}),
+    [](const testing::TestParamInfo<CampaignCase>& info) {
+        std::string name = info.param.scenario.substr(0, info.param.scenario.find('.'));
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
+
+// Every scenario file of the folder loads and is in the list of docs/adserver.md.
+TEST(ScenarioFolder, EveryFileLoadsAndIsDocumented) {
+    std::ifstream docFile(std::string(HOYO_ADSERVER_DIR) + "/../../docs/adserver.md");
+    std::string doc((std::istreambuf_iterator<char>(docFile)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(doc.empty());
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(HOYO_ADSERVER_DIR) + "/scenarios")) {
+        if (entry.path().extension() != ".json") continue;
+        ++files;
+        std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        EXPECT_NO_THROW(Scenario::load(entry.path()));
+        EXPECT_NE(doc.find("| `" + name + "` |"), std::string::npos) << "not in the scenario list";
+    }
+    EXPECT_GT(files, 1);
+}
 
 // The dead-slow file waits longer than any client; a copy with a short delay shows that
 // the wait is only a wait: a patient client still gets the normal reply.

@@ -36,6 +36,27 @@ TEST(RecordedRequests, ComeBackAsJsonLinesWithTheQueryDecodedInOrder) {
     EXPECT_EQ(lines[1]["target"].get<std::string>().rfind("/get_campanas_cliente?pais=ES&", 0), 0u);
 }
 
+// The campaign request exactly as the game builds it: one "&categorias[]=" pair per
+// category, read back undecoded in "target" and as a list in "query".
+TEST(RecordedRequests, KeepTheCampaignRequestAddressAsSent) {
+    RunningServer server(scenarioPath("normal.json"));
+    const std::string request =
+        "/get_campanas_cliente?pais=ES&idioma=es&categorias[]=deportes&categorias[]=casual&plataforma=Android"
+        "&user=admin&id=17&version=1";
+    const std::string page = "/publi/htmls/campanyas/banner.html?tema=tidepool&enviar_eventos=true&app_origen=17"
+                             "&version_app=1&app_destino=21&id_ubicacion=Hoyo-Banner-320x50px-1&id_recurso=tide-banner"
+                             "&id_campanya=camp-tidepool-01&idioma=es&pais=ES&plataforma=Android&id_dispositivo=0a1b";
+    ASSERT_EQ(server.client->Get(request)->status, 200);
+    ASSERT_EQ(server.client->Get(page)->status, 200);
+    std::vector<Json> lines = recorded(*server.client);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["target"], request);
+    EXPECT_EQ(lines[0]["query"]["categorias[]"], Json::array({"deportes", "casual"}));
+    EXPECT_EQ(lines[0]["query"]["id"], "17");
+    EXPECT_EQ(lines[1]["target"], page);
+    EXPECT_EQ(lines[1]["query"]["id_dispositivo"], "0a1b");
+}
+
 TEST(RecordedRequests, KeepBytesThatAreNotTextWithoutBreakingTheReadBack) {
     RunningServer server(scenarioPath("normal.json"));
     server.client->Get("/publi/evento?bad=%FF%FE&ok=%C3%B1&cut=%4");

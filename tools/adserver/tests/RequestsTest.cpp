@@ -147,6 +147,28 @@ TEST(Pages, TheAddressesTheGameBuildsAreServedAsHtml) {
     }
 }
 
+// The game's settings name its policy pages relative to the web host; each must be a
+// privacy page here: a policy title, its sections, the player's choice and a contact.
+TEST(Pages, EveryPolicyPageTheSettingsNameIsAPrivacyPage) {
+    RunningServer server(scenarioPath("normal.json"));
+    Json policy = readJson(std::string(HOYO_ADSERVER_DIR) + "/../../assets/config/hoyo.json")["policy"];
+    ASSERT_GE(policy.size(), 4u);
+    for (const auto& [network, path] : policy.items()) {
+        SCOPED_TRACE(network);
+        auto res = server.client->Get("/" + path.get<std::string>());
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 200);
+        EXPECT_EQ(res->get_header_value("Content-Type"), "text/html; charset=utf-8");
+        EXPECT_TRUE(std::regex_search(res->body, std::regex("<title>[^<]*(Policy|Privacy)[^<]*</title>")));
+        const std::string& html = res->body;
+        int sections = 0;
+        for (std::size_t at = html.find("<h2 id="); at != std::string::npos; at = html.find("<h2 id=", at + 1))
+            ++sections;
+        EXPECT_GE(sections, 5);
+        for (const char* id : {"id=\"choice\"", "id=\"contact\""}) EXPECT_NE(html.find(id), std::string::npos) << id;
+    }
+}
+
 // Every stylesheet, script and link a page names must be there too.
 TEST(Pages, EveryFileAPageReferencesIsServed) {
     RunningServer server(scenarioPath("normal.json"));

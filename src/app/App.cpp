@@ -21,6 +21,7 @@
 #include "platform/sdk/AnalyticsService.h"
 #include "platform/sdk/EventJournal.h"
 #include "platform/sdk/SocialSdk.h"
+#include "platform/webview/WebViewCommands.h"
 #include "scenes/SceneRegistry.h"
 #include "shell/FPSDisplay.h"
 #include "shell/dialogs/DialogCommands.h"
@@ -68,6 +69,7 @@ App::App(Options options) : options_(std::move(options)) {
     addGameCommands(automation_);
     addAdCommands(automation_);
     addDialogCommands(automation_);
+    WebViewCommands::add(automation_);
     addAppCommands();
 }
 
@@ -104,7 +106,7 @@ void App::screenshot(const std::string& file) {
     }
     platform_->renderer()->redrawNextFrame();
     world_->frame(kHeadlessFrameTime);
-    bool saved = platform_->renderer()->saveScreenshot(file);
+    bool saved = platform_->saveScreenshot(file);
     platform_->present();
     input_.clearFrameState();
     if (!saved) requestStop(1);
@@ -244,8 +246,8 @@ int App::runWindow() {
         Renderer& renderer = *platform_->renderer();
         if (screenshotDue()) renderer.redrawNextFrame();
         world_->frame(dt);
-        if (screenshotDue() && !renderer.saveScreenshot(options_.screenshot)) exitCode_ = 1;
-        if (renderer.drewLastFrame()) window.swap();
+        if (screenshotDue() && !platform_->saveScreenshot(options_.screenshot)) exitCode_ = 1;
+        platform_->present();
         input_.clearFrameState();
         if (++framesRun_ == 1)
             Log::info(str("first frame shown ", std::chrono::duration<double, std::milli>(clock::now() - processStart()).count(),

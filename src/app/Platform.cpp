@@ -7,6 +7,7 @@
 #include "platform/device/RecordingUrlOpener.h"
 #include "platform/device/UrlOpener.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/input/PointerDispatch.h"
 #include "platform/input/ScriptedInput.h"
@@ -14,9 +15,12 @@
 #include "platform/net/HttpClient.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Canvas2D.h"
+#include "platform/render/ImageFile.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/webkit/WebKitHost.h"
+#include "platform/webview/RecordingWebViewHost.h"
 
 namespace hoyo {
 
@@ -26,9 +30,24 @@ Platform::Platform(World& world, Input& input, const Settings& settings) : world
     if (!settings.headless) clips_->prefetch("music");
     world.setService<ClipLibrary>(clips_.get());
     if (!settings.headless) {
+        // GTK first: it must be up before SDL starts its video.
+        std::string error;
+        webkit_ = WebKitHost::start(error);
+        if (!webkit_) Log::error(str("web views: ", error, "; pages are only recorded in this run"));
+    }
+    if (webkit_) {
+        world.setService<WebViewHost>(webkit_.get());
+        world.setService<WebViewDriver>(webkit_.get());
+    } else {
+        recordedViews_ = std::make_unique<RecordingWebViewHost>();
+        world.setService<WebViewHost>(recordedViews_.get());
+        world.setService<WebViewDriver>(recordedViews_.get());
+    }
+    if (!settings.headless) {
         Window::Settings ws;
         ws.fullscreen = settings.fullscreen;
         window_ = std::make_unique<Window>(ws);
+        if (webkit_) webkit_->follow(window_.get());
         // A 1024 shadow map keeps the soft shadows at a quarter of the cost of 2048 on a
         // software renderer; the play view does not need more.
         renderer_ = std::make_unique<Renderer>(1024);
@@ -81,9 +100,30 @@ Platform::~Platform() = default;
 void Platform::present() {
     if (window_) {
         if (!renderer_ || renderer_->drewLastFrame()) window_->swap();
+        // GTK runs here on the main thread, never on one of its own, so the pages' callbacks
+        // come between frames; SDL's events of the frame were read before it.
+        if (webkit_) webkit_->pump();
     } else {
         canvas_->clear();
     }
+}
+
+bool Platform::saveScreenshot(const std::filesystem::path& png) {
+    if (!renderer_) {
+        Log::error(str("screenshot: this run has no window; nothing to save to ", png.string()));
+        return false;
+    }
+    if (!webkit_ || !webkit_->anyVisible()) return renderer_->saveScreenshot(png);
+    Image shot = renderer_->capture();
+    if (shot.width <= 0) return renderer_->saveScreenshot(png);  // says that nothing was drawn yet
+    int pages = webkit_->drawOnto(shot);
+    std::string error;
+    if (!ImageFile::savePng(png, shot, error)) {
+        Log::error(str("Renderer: cannot save the screenshot ", png.string(), ": ", error));
+        return false;
+    }
+    Log::info(str("Renderer: screenshot saved to ", png.string(), " (", pages, " web page(s) drawn over the game)"));
+    return true;
 }
 
 }  // namespace hoyo

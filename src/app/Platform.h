@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include "platform/engine/Screen.h"
@@ -15,9 +16,11 @@ class HttpClient;
 class Input;
 class PhysicsWorld;
 class PointerDispatch;
+class RecordingWebViewHost;
 class Renderer;
 class ScriptedInput;
 class SdlInput;
+class WebKitHost;
 class Window;
 class World;
 namespace ui {
@@ -25,7 +28,7 @@ class UiSystem;
 }
 
 // The backends of one run, chosen by the app: a window with GL drawing, SDL input and
-// sound, or the headless stand-ins. Registers each with the world as a system and as a
+// sound and real web views, or the headless stand-ins. Registers each with the world as a system and as a
 // service. The world must be destroyed before its platform.
 class Platform {
 public:
@@ -43,12 +46,20 @@ public:
     bool headless() const { return !window_; }
     Window* window() const { return window_.get(); }
     Renderer* renderer() const { return renderer_.get(); }
-    // After a frame: show it (a window) or just drop its 2D layer (headless).
+    // After a frame, the one end-of-frame step of every driver: show it and let the web
+    // views catch up (a window), or just drop its 2D layer (headless).
     void present();
+    // Writes the last drawn frame as a PNG, with the visible web views drawn over it (they
+    // are windows of their own, outside the GL picture). False and an error line when it
+    // cannot; a headless run has no pictures.
+    bool saveScreenshot(const std::filesystem::path& png);
 
 private:
     World& world_;
     Screen headlessScreen_;
+    // Real pages in a window run; recorded ones headless or when GTK cannot start.
+    std::unique_ptr<WebKitHost> webkit_;
+    std::unique_ptr<RecordingWebViewHost> recordedViews_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<SdlInput> sdlInput_;

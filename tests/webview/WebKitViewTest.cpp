@@ -124,9 +124,11 @@ TEST_F(WebKitView, ThePagesMessageTheLoadAndTheUserAgentReplyArriveOnTheMainThre
     view->setMargins(0, 720 / 16, 0, 0);
     view->loadURL(url);
     view->setVisibility(true);
+    EXPECT_TRUE(host->loading());
     ASSERT_TRUE(frameUntil([&] { return !heard.loads.empty() && heard.hasMessage("hola"); }))
         << "messages " << heard.messages.size() << ", loads " << heard.loads.size() << ", errors "
         << (heard.errors.empty() ? "" : heard.errors[0]);
+    EXPECT_FALSE(host->loading());
     EXPECT_EQ(heard.loads, std::vector<std::string>{url});
     EXPECT_EQ(heard.messages, std::vector<std::string>{"hola"});
     EXPECT_TRUE(heard.errors.empty());
@@ -160,6 +162,7 @@ TEST_F(WebKitView, APageThatCannotLoadGivesTheErrorAndNoLoad) {
     const std::string url = "http://127.0.0.1:" + std::to_string(closedPort()) + "/nada.html";
     view->loadURL(url);
     ASSERT_TRUE(frameUntil([&] { return !heard.errors.empty(); }));
+    EXPECT_FALSE(host->loading()) << "a failed page is not loading any more";
     EXPECT_NE(heard.errors[0].find(url), std::string::npos) << heard.errors[0];
     // A few more frames: WebKit's finished event after a failure must not read as a load.
     int frames = 0;

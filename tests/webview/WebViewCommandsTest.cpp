@@ -76,6 +76,16 @@ TEST_F(WebViewCommandsTest, PlayThePagesSideOnTheNewestOrANamedView) {
                      }));
 }
 
+// Recorded pages load only when a script says so: there is nothing to wait for.
+TEST_F(WebViewCommandsTest, WaitingForPagesRunsOneFrameHeadless) {
+    auto inter = open("webViewInter");
+    inter->loadURL("http://a/inter.html");
+    ASSERT_TRUE(host.run(automation, "webview-wait\n"));
+    EXPECT_EQ(host.framesRun, 1);
+    EXPECT_EQ(host.exitCode, 0);
+    EXPECT_TRUE(heard.empty());
+}
+
 TEST_F(WebViewCommandsTest, ACommandWithNoViewToActOnStopsTheScript) {
     LogCapture log;
     auto banner = open("webViewBanner");

@@ -191,6 +191,10 @@ std::string WebKitHost::failLoading(const std::string&, const std::string&) {
     return "only a headless run plays the page's side; a real page fails by itself";
 }
 
+bool WebKitHost::loading() const {
+    return std::any_of(registry_->open.begin(), registry_->open.end(), [](const WebKitView* v) { return v->loading(); });
+}
+
 bool WebKitHost::anyVisible() const {
     return std::any_of(registry_->open.begin(), registry_->open.end(),
                        [](const WebKitView* v) { return v->state().visible; });

@@ -41,6 +41,7 @@ public:
     // A real page loads by itself: these two refuse with a reason.
     std::string finishLoading(const std::string& name) override;
     std::string failLoading(const std::string& name, const std::string& reason) override;
+    bool loading() const override;
 
     bool anyVisible() const;
     // Draws a snapshot of each visible page onto `frame` (the window's picture, rows from

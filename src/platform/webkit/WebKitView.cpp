@@ -98,6 +98,7 @@ void WebKitView::setVisibility(bool visible) {
 
 void WebKitView::loadURL(const std::string& url) {
     state_.address = url;
+    loading_ = true;
     webkit_web_view_load_uri(page_, url.c_str());
 }
 
@@ -146,7 +147,9 @@ void WebKitView::onMessage(WebKitUserContentManager*, void* result, void* self) 
 void WebKitView::onLoadChanged(WebKitWebView* page, int event, void* self) {
     auto* view = static_cast<WebKitView*>(self);
     if (event == WEBKIT_LOAD_STARTED) view->loadFailed_ = false;
-    if (event != WEBKIT_LOAD_FINISHED || view->loadFailed_) return;
+    if (event != WEBKIT_LOAD_FINISHED) return;
+    view->loading_ = false;
+    if (view->loadFailed_) return;
     const char* uri = webkit_web_view_get_uri(page);
     call(view->callbacks_.loaded, uri ? uri : view->state_.address);
 }
@@ -160,6 +163,7 @@ int WebKitView::onLoadFailed(WebKitWebView*, int, const char* uri, void* error, 
         Log::info(str("webview ", view->state_.name, ": the load of ", uri ? uri : "", " was replaced by another"));
         return FALSE;
     }
+    view->loading_ = false;
     call(view->callbacks_.error, str(uri ? uri : "", ": ", e ? e->message : "unknown error"));
     // Handled: WebKit's own error page would load and report a finished load of its own.
     return TRUE;

@@ -38,6 +38,8 @@ public:
     // Moves and sizes the popup for the window's place; shown only when visible and not empty.
     void follow(const WindowGeometry& window);
     const WebViewState& state() const { return state_; }
+    // From loadURL until that page finished loading or failed.
+    bool loading() const { return loading_; }
     bool transparent() const { return transparent_; }
     WebKitWebView* page() const { return page_; }
     // Cancelled when the view goes, so nothing started for it calls back into it.
@@ -54,6 +56,7 @@ private:
     WebView::Callbacks callbacks_;
     WebViewState state_;
     bool transparent_ = false;
+    bool loading_ = false;
     bool loadFailed_ = false;  // WebKit reports a finished load after a failed one too
     WindowGeometry window_;
     GtkWidget* popup_ = nullptr;

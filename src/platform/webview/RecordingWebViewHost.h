@@ -28,6 +28,8 @@ public:
     std::string post(const std::string& name, const std::string& text) override;
     std::string finishLoading(const std::string& name) override;
     std::string failLoading(const std::string& name, const std::string& reason) override;
+    // Recorded pages load only when told to.
+    bool loading() const override { return false; }
 
     // The scripts the newest view of that name (or the newest view) was asked to run,
     // oldest first; empty when there is no such view.

@@ -1,7 +1,9 @@
 #include "platform/webview/WebViewCommands.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "platform/engine/Automation.h"
 #include "platform/engine/Log.h"
@@ -61,6 +63,22 @@ Automation::Command action(const std::string& usage, bool needsText,
             }};
 }
 
+// Pages that load slower than this are left to load while the script goes on.
+constexpr auto kMaxPageWait = std::chrono::seconds(30);
+
+// Real frames on the real clock, as wait-net does: script frames take no time of their own.
+void waitForPages(ScriptHost& host) {
+    auto* driver = host.world().service<WebViewDriver>();
+    if (!driver) return fail(host, "webview-wait: this run has no web views");
+    auto giveUp = std::chrono::steady_clock::now() + kMaxPageWait;
+    while (driver->loading() && std::chrono::steady_clock::now() < giveUp) {
+        host.runFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (driver->loading()) Log::warning("webview-wait: a page is still loading after 30 s; the script goes on");
+    host.runFrames(1);
+}
+
 std::string describe(const WebViewState& v) {
     return str(v.name, " address=", v.address, " margins=", v.left, ",", v.top, ",", v.right, ",", v.bottom,
                v.visible ? " visible" : " hidden");
@@ -76,6 +94,8 @@ void WebViewCommands::add(Automation& a) {
                           if (views.empty()) host.print("no open web views");
                           for (const WebViewState& view : views) host.print(describe(view));
                       }});
+    a.add("webview-wait", {"webview-wait", Automation::expect({}),
+                           [](ScriptHost& host, const Args&) { waitForPages(host); }});
     a.add("webview-post", action("webview-post [view=NAME] TEXT", true, [](WebViewDriver& d, const Target& t) {
               return d.post(t.view, t.text);
           }));

@@ -29,6 +29,8 @@ public:
     virtual std::string finishLoading(const std::string& name) = 0;
     // Loading fails for `reason`.
     virtual std::string failLoading(const std::string& name, const std::string& reason) = 0;
+    // Whether a page of an open view is on its way by itself (only real pages are).
+    virtual bool loading() const = 0;
 };
 
 }  // namespace hoyo

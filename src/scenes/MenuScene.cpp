@@ -10,6 +10,7 @@
 #include "platform/audio/ClipLibrary.h"
 #include "platform/device/AppConfig.h"
 #include "platform/engine/World.h"
+#include "scenes/RedNuestra.h"
 #include "shell/SonidoFondoSiempre.h"
 #include "shell/dialogs/DialogTemplates.h"
 #include "shell/initScript.h"
@@ -22,6 +23,8 @@ void mediacion(World& world) {
     GameObject& mediation = world.createObject("PubliController");
     auto& publi = mediation.addComponent<PubliController>();
     if (const AppConfig* config = world.service<AppConfig>()) publi.aplicarAjustes(*config);
+    // The registry's order; the SDK networks join it ahead of the house network.
+    publi.controladoresRedes = {Ref<GameObject>(buildRedNuestra(world))};
 }
 
 // A second tracker would subscribe again and be kept as well, so one made in an earlier

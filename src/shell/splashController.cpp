@@ -1,6 +1,7 @@
 #include "shell/splashController.h"
 
 #include "ads/PubliController.h"
+#include "ads/networks/InNuestraController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/device/AppConfig.h"
 #include "platform/device/Clipboard.h"
@@ -76,6 +77,10 @@ void splashController::policy() {
 }
 
 void splashController::mostrarPaginaPoliticas(const std::string& url) {
+    if (InNuestraController* red = InNuestraController::esta.get()) {
+        red->mostrarURL(url);
+        return;
+    }
     Log::warning(str("splashController: the house-ads controller is not registered; the privacy page ", url,
                      " is not shown"));
 }

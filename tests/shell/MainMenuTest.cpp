@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "ads/networks/InNuestraController.h"
 #include "shell/StoreLinks.h"
 #include "shell/dialogs/OkDialog.h"
 #include "shell/splashController.h"
@@ -71,16 +72,25 @@ TEST_F(MainMenuTest, MoreGamesAsksForTheSecondInterstitialPlacement) {
     EXPECT_TRUE(log.contains("aaa11: Cargando Inter 1"));
 }
 
-// The page viewer and the consent popup are not registered in this build: the buttons
-// say so and change nothing.
-TEST_F(MainMenuTest, PolicyAndAdSettingsWithoutTheirModulesOnlyLog) {
+// The privacy page opens full screen in the house-ads page viewer, with its close button;
+// the consent popup is not registered in this build, so ad settings only say so.
+TEST_F(MainMenuTest, PolicyOpensThePrivacyPageInThePageViewer) {
     ASSERT_TRUE(click("Ajustes"));
     LogCapture log;
     ASSERT_TRUE(click("Politicas"));
+    InNuestraController* red = InNuestraController::esta.get();
+    ASSERT_TRUE(red);
+    ASSERT_TRUE(red->webViewInter);
+    EXPECT_TRUE(log.contains("load https://www.hoyo-games.example/politicas/privacidad.html"));
+    EXPECT_TRUE(active("PanelInterstitial"));
+    EXPECT_TRUE(openedUrls().empty()) << "inside the app, not in a browser";
+
+    ASSERT_TRUE(click("BotonCerrarInterstitial"));
+    EXPECT_FALSE(red->webViewInter);
+    EXPECT_FALSE(active("PanelInterstitial"));
+
     ASSERT_TRUE(click("AjustesAnuncios"));
-    EXPECT_TRUE(log.contains("privacy page https://www.hoyo-games.example/politicas/privacidad.html is not shown"));
     EXPECT_TRUE(log.contains("the consent popup is not registered"));
-    EXPECT_TRUE(openedUrls().empty());
     EXPECT_EQ(world->scenes().activeScene(), "Splash");
     EXPECT_TRUE(active("PanelSettings"));
 }

@@ -11,6 +11,8 @@
 
 #include "ads/ControladorIncentivado.h"
 #include "ads/PubliController.h"
+#include "ads/networks/InNuestraController.h"
+#include "analytics/InAnaliticaController.h"
 #include "app/Platform.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/SilentAudio.h"
@@ -89,6 +91,8 @@ protected:
     static void resetClassState() {
         PubliController::resetClassState();
         PubliController::inicializarPopupGDPR = nullptr;
+        InNuestraController::resetClassState();
+        InAnaliticaController::resetClassState();
         ControladorIncentivado::_Instance = nullptr;
         SonidoFondoSiempre::instance = nullptr;
         DialogController::instance = nullptr;

@@ -119,6 +119,10 @@ protected:
         root.transform().setPosition({0.0f, 0.0f, 10.0f});
 
         controller = &root.addComponent<InNuestraController>();
+        // Wired as the menu scene wires them.
+        Ref<InNuestraController> red(controller);
+        closeInter->getComponent<ui::Button>()->onClick.addListener([red] { red->clickCerrarInter(); });
+        closeRewarded->getComponent<ui::Button>()->onClick.addListener([red] { red->clickCerrarIncentivado(); });
         controller->webHost = "https://web.example/";
         frame();  // starts; the mediation's own start leaves the placement tables at their defaults
         PubliController::pais = "ES";

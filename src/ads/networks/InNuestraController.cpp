@@ -22,7 +22,6 @@
 #include "platform/engine/World.h"
 #include "platform/json/JsonNode.h"
 #include "platform/net/HttpClient.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/webview/WebViewObject.h"
@@ -190,21 +189,6 @@ void InNuestraController::start() {
     if (!botonCerrarInterstitial || !botonCerrarIncentivado || !contador || !contadorIncentivadoTexto)
         Log::error(str("aaa InNuestraController: the object \"", gameObject().name(),
                        "\" lacks part of its panels (close buttons, countdown or its text)"));
-
-    Ref<InNuestraController> self(this);
-    if (auto* boton = botonCerrarInterstitial ? botonCerrarInterstitial->getComponent<ui::Button>() : nullptr)
-        boton->onClick.addListener([self] {
-            if (self) self->clickCerrarInter();
-        });
-    if (auto* boton = botonCerrarIncentivado ? botonCerrarIncentivado->getComponent<ui::Button>() : nullptr)
-        boton->onClick.addListener([self] {
-            if (!self) return;
-            try {
-                self->clickCerrarIncentivado();
-            } catch (const std::exception& ex) {
-                Log::error(str("aaa InNuestraController: granting the reward failed: ", ex.what()));
-            }
-        });
 
     if (contadorIncentivadoTexto) contadorIncentivadoTexto->text = "22";
     ajustarBotonCerrar();

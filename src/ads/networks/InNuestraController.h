@@ -35,7 +35,7 @@ class Text;
 //   child 2          rewarded panel
 //     child 1          rewarded close button
 //       child 1          countdown; its text is the first Text of the button's subtree
-// The controller wires the two close buttons' clicks itself at start.
+// The scene wires the close buttons to clickCerrarInter and clickCerrarIncentivado.
 class InNuestraController : public InControladorRedParent {
 public:
     enum class Formato { Banner, Interstitial, Incentivado };

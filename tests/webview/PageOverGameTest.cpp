@@ -1,6 +1,5 @@
 #include <chrono>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,10 +27,9 @@ TEST(PageOverGame, TheBannerPageTalksToTheGameAndIsInItsScreenshot) {
     ASSERT_TRUE(webkitDisplay().running()) << webkitDisplay().error();
     BackgroundProcess server({std::string(HOYO_BINARY_DIR) + "/hoyo-adserver", "--port", "0", "--scenario",
                               std::string(HOYO_SOURCE_DIR) + "/tools/adserver/scenarios/normal.json"});
-    std::smatch m;
     std::string listening = server.waitForLine("listening on");
-    ASSERT_TRUE(std::regex_search(listening, m, std::regex("(http://127\\.0\\.0\\.1:\\d+/)"))) << listening;
-    const std::string base = m[1];
+    const std::string base = serverBase(listening);
+    ASSERT_FALSE(base.empty()) << listening;
 
     TempDir tmp("webview-game");
     std::filesystem::path shots = std::filesystem::path(HOYO_BINARY_DIR) / "screenshots" / "PageOverGame";

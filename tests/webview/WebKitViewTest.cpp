@@ -1,7 +1,6 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,9 +63,7 @@ protected:
         server = new BackgroundProcess({std::string(HOYO_BINARY_DIR) + "/hoyo-adserver", "--port", "0", "--scenario",
                                         std::string(HOYO_SOURCE_DIR) + "/tools/adserver/scenarios/normal.json",
                                         "--pages", std::string(HOYO_SOURCE_DIR) + "/tests/webview/pages"});
-        std::smatch m;
-        std::string listening = server->waitForLine("listening on");
-        if (std::regex_search(listening, m, std::regex("(http://127\\.0\\.0\\.1:\\d+/)"))) base = m[1];
+        base = serverBase(server->waitForLine("listening on"));
     }
 
     void SetUp() override {

@@ -152,8 +152,8 @@ void App::openSdks() {
     SdkProfile profile = SdkProfile::load(env && *env ? std::filesystem::path(env) : options_.dataDir / "sdk-profile.json");
     EventJournal::open(options_.dataDir / "analytics.jsonl");
     AnalyticsService::configure(profile);
+    // Brought up by the identity component of the first scene, with its handlers, as on a phone.
     SocialSdk::configure(profile);
-    SocialSdk::init();
 }
 
 void App::openLog() {

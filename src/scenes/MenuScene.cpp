@@ -19,12 +19,12 @@ namespace hoyo {
 namespace {
 
 // Later copies stay inert and go with the next scene load; the first one is kept.
-void mediacion(World& world) {
+void mediacion(World& world, const std::filesystem::path& assetDir) {
     GameObject& mediation = world.createObject("PubliController");
     auto& publi = mediation.addComponent<PubliController>();
     if (const AppConfig* config = world.service<AppConfig>()) publi.aplicarAjustes(*config);
     // The registry's order; the SDK networks join it ahead of the house network.
-    publi.controladoresRedes = {Ref<GameObject>(buildRedNuestra(world))};
+    publi.controladoresRedes = {Ref<GameObject>(buildRedNuestra(world, assetDir))};
 }
 
 // A second tracker would subscribe again and be kept as well, so one made in an earlier
@@ -65,8 +65,8 @@ void analitica(World& world) {
 
 }  // namespace
 
-void buildMenuScene(World& world) {
-    mediacion(world);
+void buildMenuScene(World& world, const std::filesystem::path& assetDir) {
+    mediacion(world, assetDir);
     buildDialogController(world);  // a later copy destroys itself
     rastreadorIncentivados(world);
     musica(world);

@@ -51,12 +51,13 @@ void bar(World& world, GameObject& object, const std::string& title) {
 
 }  // namespace
 
-GameObject& buildRedNuestra(World& world) {
+GameObject& buildRedNuestra(World& world, const std::filesystem::path& assetDir) {
     if (InNuestraController* kept = InNuestraController::esta.get()) return kept->gameObject();
 
     GameObject& root = UiKit::canvas(world, "RedNuestra", kAdsSortOrder);
     auto& controller = root.addComponent<InNuestraController>();
     if (const AppConfig* config = world.service<AppConfig>()) controller.aplicarAjustes(*config);
+    controller.carpetaAssets = assetDir;
 
     // 0: the interstitial panel; its view holder is the strip above the page.
     GameObject& inter = world.createObject("PanelInterstitial", &root);

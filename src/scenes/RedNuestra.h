@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 namespace hoyo {
 
 class GameObject;
@@ -8,7 +10,8 @@ class World;
 // The house-ads network's object: its controller and the panels it finds by position
 // (interstitial panel with view holder and close button, banner panel, rewarded panel with
 // close button and countdown), drawn over everything else. A later visit of the scene that
-// builds it reuses the one kept from the first.
-GameObject& buildRedNuestra(World& world);
+// builds it reuses the one kept from the first. Pages packaged with the game are read from
+// `assetDir`.
+GameObject& buildRedNuestra(World& world, const std::filesystem::path& assetDir);
 
 }  // namespace hoyo

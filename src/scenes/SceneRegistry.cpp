@@ -14,7 +14,7 @@ namespace hoyo {
 
 void registerScenes(World& world, const std::filesystem::path& assetDir) {
     world.scenes().add("Test", buildTestScene);
-    world.scenes().add("Menu", buildMenuScene);
+    world.scenes().add("Menu", [assetDir](World& w) { buildMenuScene(w, assetDir); });
     world.scenes().add("Juego", buildJuegoScene);
     world.scenes().add("Splash", buildSplashScene);
     world.scenes().add("Levels", buildLevelsScene);

@@ -5,9 +5,11 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/HiddenWhileActive.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/UiKit.h"
+#include "shell/SystemLanguage.h"
 
 namespace hoyo {
 namespace {
@@ -26,7 +28,7 @@ ui::Button& closeButton(World& world, GameObject& parent, const std::string& nam
 
 // A white cross that stays the last child, so the countdown is the first text below
 // the rewarded button.
-void cross(World& world, GameObject& button) {
+GameObject& cross(World& world, GameObject& button) {
     GameObject& x = world.createObject("Cruz", &button);
     x.addComponent<ui::RectTransform>().stretch();
     auto& t = x.addComponent<ui::Text>("\u2715");
@@ -34,6 +36,7 @@ void cross(World& world, GameObject& button) {
     t.color = UiKit::Colours::white;
     t.horizontalAlignment = ui::HorizontalAlignment::Center;
     t.verticalAlignment = ui::VerticalAlignment::Middle;
+    return x;
 }
 
 void bar(World& world, GameObject& object, const std::string& title) {
@@ -63,7 +66,8 @@ GameObject& buildRedNuestra(World& world, const std::filesystem::path& assetDir)
     GameObject& inter = world.createObject("PanelInterstitial", &root);
     inter.addComponent<ui::RectTransform>().stretch();
     GameObject& holder = world.createObject("Vista", &inter);
-    bar(world, holder, "Anuncio");
+    const bool spanish = SystemLanguage::isSpanish(world);
+    bar(world, holder, spanish ? "Anuncio" : "Ad");
     Ref<InNuestraController> red(&controller);
     ui::Button& cerrarInter = closeButton(world, inter, "BotonCerrarInterstitial", [red] {
         if (red) red->clickCerrarInter();
@@ -80,7 +84,7 @@ GameObject& buildRedNuestra(World& world, const std::filesystem::path& assetDir)
     GameObject& rewarded = world.createObject("PanelIncentivado", &root);
     rewarded.addComponent<ui::RectTransform>().stretch();
     GameObject& strip = world.createObject("Barra", &rewarded);
-    bar(world, strip, "Recompensa: 3 tiros");
+    bar(world, strip, spanish ? "Recompensa: 3 tiros más" : "Reward: 3 more shots");
     ui::Button& cerrarIncentivado = closeButton(world, rewarded, "BotonCerrarIncentivado", [red] {
         if (red) red->clickCerrarIncentivado();
     });
@@ -95,7 +99,7 @@ GameObject& buildRedNuestra(World& world, const std::filesystem::path& assetDir)
     cuenta.horizontalAlignment = ui::HorizontalAlignment::Center;
     cuenta.verticalAlignment = ui::VerticalAlignment::Middle;
     contador.setActive(false);
-    cross(world, boton);
+    cross(world, boton).addComponent<ui::HiddenWhileActive>().other = contador;
     rewarded.setActive(false);
 
     return root;

@@ -411,6 +411,15 @@ TEST_F(HouseAdsRequest, TheCampaignRequestNamesCountryLanguageCategoriesAndAppUn
     EXPECT_EQ(ads->targets()[0], expected);
 }
 
+TEST_F(HouseAdsRequest, ABlankInACategoryIsSentAsPercentTwenty) {
+    InNuestraController& n = run(R"(["juegos de mesa"])", "[" + campanya(R"("_id": "c1", "id_app": 5)") + "]");
+    EXPECT_TRUE(log.contains("categorias[]=juegos de mesa&plataforma=")) << "logged as built";
+    ASSERT_EQ(ads->targets().size(), 1u) << houseLines();
+    EXPECT_NE(ads->targets()[0].find("&categorias[]=juegos%20de%20mesa&plataforma=Android"), std::string::npos)
+        << ads->targets()[0];
+    EXPECT_TRUE(n.campanyas) << "the campaigns still arrive";
+}
+
 TEST_F(HouseAdsRequest, WithoutACategoryListNothingIsRequested) {
     InNuestraController& n = run("[]", "[" + campanya(R"("_id": "c1")") + "]");
     EXPECT_TRUE(log.contains("no campaigns are requested"));

@@ -267,7 +267,9 @@ Routine InNuestraController::solicitarCampanyas() {
         co_return;
     }
     // The status is not looked at: an error reply that holds campaigns is read like any other.
-    HttpResponse respuesta = co_await http->get(*url);
+    // Nothing is encoded, but a blank (a category "juegos de mesa") cannot go on a request line:
+    // it is sent as %20, as page addresses are, instead of losing every campaign.
+    HttpResponse respuesta = co_await http->get(reemplazar(*url, " ", "%20"));
     if (!respuesta.error.empty())
         Log::warning("aaa InNuestraController: the campaign request failed: " + respuesta.error);
     // A reply can be as large as the client's cap; reading it costs no frame.

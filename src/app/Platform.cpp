@@ -8,6 +8,7 @@
 #include "platform/device/UrlOpener.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/World.h"
 #include "platform/input/PointerDispatch.h"
 #include "platform/input/ScriptedInput.h"
@@ -77,6 +78,12 @@ Platform::Platform(World& world, Input& input, const Settings& settings) : world
     http_ = std::make_unique<HttpClient>();
     world.setService<HttpClient>(http_.get());
     world.addSystem(*http_);
+
+    // The SDK stand-ins call back on threads of their own; their handlers run here, at the
+    // start of the next frame.
+    mainThread_ = std::make_unique<MainThreadQueue>();
+    world.setService<MainThreadQueue>(mainThread_.get());
+    world.addSystem(*mainThread_);
 
     pointer_ = std::make_unique<PointerDispatch>();
     world.addSystem(*pointer_);

@@ -14,6 +14,7 @@ class UrlOpener;
 class ClipLibrary;
 class HttpClient;
 class Input;
+class MainThreadQueue;
 class PhysicsWorld;
 class PointerDispatch;
 class RecordingWebViewHost;
@@ -71,6 +72,7 @@ private:
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<ClipLibrary> clips_;
     std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<MainThreadQueue> mainThread_;
     std::unique_ptr<Clipboard> clipboard_;
     std::unique_ptr<UrlOpener> urlOpener_;
 };

@@ -103,6 +103,9 @@ void AdServer::addRoutes() {
     server_->Post("/_reset", reset);
     // The house-ad pages report their events here; the record of the request is the point.
     server_->Get("/publi/evento", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+    // The SDK stand-ins load their ads here, one network name per stand-in.
+    server_->Get(R"(/sdk/([A-Za-z0-9_-]+)/load)",
+                 [this](const httplib::Request& req, httplib::Response& res) { serveSdkLoad(req, res); });
     // The store page placeholder stands in for the store's web link of an app.
     server_->Get("/store/apps/details",
                  [this](const httplib::Request&, httplib::Response& res) { servePage("/store/details.html", res); });
@@ -174,6 +177,31 @@ void AdServer::serveCampaigns(const httplib::Request&, httplib::Response& res) {
     std::string body;
     if (!scenario_.campaignsReply.body) body = withBase(scenario_.campaigns, address()).dump();
     answer(scenario_.campaignsReply, std::move(body), kJsonType, res);
+}
+
+void AdServer::serveSdkLoad(const httplib::Request& req, httplib::Response& res) {
+    const std::string network = req.matches[1];
+    const std::string format = req.get_param_value("format");
+    auto refuse = [&res](const std::string& message) {
+        res.status = 400;
+        res.set_content(Json{{"fill", false}, {"error", {{"code", 0}, {"message", message}}}}.dump(), kJsonType);
+    };
+    if (!Scenario::isSdkFormat(format)) return refuse("format must be banner, interstitial or rewarded");
+    if (req.get_param_value("unit").empty()) return refuse("unit is missing");
+    SdkReply reply = scenario_.sdkReply(network, format);
+    if (reply.delay.count() > 0 && !waitFor(reply.delay)) {
+        res.status = 503;
+        return;
+    }
+    Json body;
+    if (reply.fill) {
+        // Ids count up per server, so two loads of a run never share one.
+        std::string id = network + "-" + format + "-" + std::to_string(++sdkAds_);
+        body = {{"fill", true}, {"ad", {{"id", id}, {"title", "Test Ad"}, {"expires_s", reply.expiresSeconds}}}};
+    } else {
+        body = {{"fill", false}, {"error", {{"code", reply.errorCode}, {"message", reply.errorMessage}}}};
+    }
+    res.set_content(body.dump(), kJsonType);
 }
 
 void AdServer::servePage(const std::string& urlPath, httplib::Response& res) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -43,6 +44,7 @@ private:
     void answer(const ReplyOverride& reply, std::string builtBody, const char* contentType, httplib::Response& res);
     void serveConfig(const httplib::Request& req, httplib::Response& res);
     void serveCampaigns(const httplib::Request& req, httplib::Response& res);
+    void serveSdkLoad(const httplib::Request& req, httplib::Response& res);
     void servePage(const std::string& urlPath, httplib::Response& res);
     void logLine(const httplib::Request& req, const httplib::Response& res);
     // False when the server is stopping.
@@ -56,6 +58,7 @@ private:
     std::unique_ptr<httplib::Server> server_;
     std::string host_;
     int port_ = 0;
+    std::atomic<long long> sdkAds_{0};
 
     std::mutex stopMutex_;
     std::condition_variable stopSignal_;

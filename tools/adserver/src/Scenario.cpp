@@ -55,6 +55,40 @@ void readResponses(const Json& node, Scenario& scenario) {
         scenario.campaignsReply = readOverride(node[kCampaignsEndpoint], std::string("responses.") + kCampaignsEndpoint);
 }
 
+void readSdk(const Json& node, Scenario& scenario) {
+    if (!node.is_object()) throw ScenarioError("\"sdk\" must be an object of networks");
+    for (const auto& [network, formats] : node.items()) {
+        std::string where = "sdk." + network;
+        if (!formats.is_object()) throw ScenarioError(where + " must be an object of formats");
+        rejectUnknownKeys(formats, {"banner", "interstitial", "rewarded"}, where);
+        for (const auto& [format, entry] : formats.items()) {
+            std::string at = where + "." + format;
+            if (!entry.is_object()) throw ScenarioError(at + " must be an object");
+            rejectUnknownKeys(entry, {"fill", "error_code", "error_message", "delay_ms", "expires_s"}, at);
+            SdkReply reply;
+            if (entry.contains("fill")) {
+                if (!entry["fill"].is_boolean()) throw ScenarioError(at + ".fill must be true or false");
+                reply.fill = entry["fill"].get<bool>();
+            }
+            if (entry.contains("error_code")) {
+                if (!entry["error_code"].is_number_integer()) throw ScenarioError(at + ".error_code must be an integer");
+                reply.errorCode = entry["error_code"].get<int>();
+            }
+            if (entry.contains("error_message")) {
+                if (!entry["error_message"].is_string()) throw ScenarioError(at + ".error_message must be a string");
+                reply.errorMessage = entry["error_message"].get<std::string>();
+            }
+            if (entry.contains("delay_ms")) reply.delay = readDelay(entry["delay_ms"], at);
+            if (entry.contains("expires_s")) {
+                if (!entry["expires_s"].is_number_integer() || entry["expires_s"].get<long long>() < 0)
+                    throw ScenarioError(at + ".expires_s must be a whole number of seconds, 0 or more");
+                reply.expiresSeconds = entry["expires_s"].get<long long>();
+            }
+            scenario.sdk[network][format] = reply;
+        }
+    }
+}
+
 void readConfig(const Json& root, Scenario& scenario) {
     if (root.contains("config")) {
         if (!root["config"].is_object()) throw ScenarioError("\"config\" must be an object");
@@ -82,7 +116,7 @@ Scenario Scenario::parse(const std::string& text) {
         throw ScenarioError(std::string("not valid JSON: ") + e.what());
     }
     if (!root.is_object()) throw ScenarioError("the scenario must be a JSON object");
-    rejectUnknownKeys(root, {"description", "config", "campaigns", "responses"}, "the scenario");
+    rejectUnknownKeys(root, {"description", "config", "campaigns", "responses", "sdk"}, "the scenario");
     Scenario scenario;
     if (root.contains("description")) {
         if (!root["description"].is_string()) throw ScenarioError("\"description\" must be a string");
@@ -91,7 +125,19 @@ Scenario Scenario::parse(const std::string& text) {
     if (root.contains("responses")) readResponses(root["responses"], scenario);
     readConfig(root, scenario);
     readCampaigns(root, scenario);
+    if (root.contains("sdk")) readSdk(root["sdk"], scenario);
     return scenario;
+}
+
+SdkReply Scenario::sdkReply(const std::string& network, const std::string& format) const {
+    auto byNetwork = sdk.find(network);
+    if (byNetwork == sdk.end()) return {};
+    auto byFormat = byNetwork->second.find(format);
+    return byFormat == byNetwork->second.end() ? SdkReply{} : byFormat->second;
+}
+
+bool Scenario::isSdkFormat(const std::string& format) {
+    return format == "banner" || format == "interstitial" || format == "rewarded";
 }
 
 Scenario Scenario::load(const std::filesystem::path& file) {

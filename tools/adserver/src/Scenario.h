@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,17 @@ struct ReplyOverride {
     int status = 200;
     std::chrono::milliseconds delay{0};
     std::optional<std::string> body;
+};
+
+// How the SDK stand-ins' load endpoint answers one network and ad format. A no-fill
+// without a code gives 3 and "No fill.", the code the mobile SDKs use for it.
+struct SdkReply {
+    static constexpr int kNoFillCode = 3;
+    bool fill = true;
+    int errorCode = kNoFillCode;
+    std::string errorMessage = "No fill.";
+    std::chrono::milliseconds delay{0};
+    long long expiresSeconds = 3600;
 };
 
 class ScenarioError : public std::runtime_error {
@@ -36,6 +48,12 @@ public:
     nlohmann::ordered_json campaigns = nlohmann::ordered_json::array();
     ReplyOverride configReply;
     ReplyOverride campaignsReply;
+    // By network name ("admob", "kestrel"), then format ("banner", "interstitial",
+    // "rewarded"); a pair that is not listed gets the defaults of SdkReply.
+    std::map<std::string, std::map<std::string, SdkReply>> sdk;
+    SdkReply sdkReply(const std::string& network, const std::string& format) const;
+    // The formats the load endpoint knows.
+    static bool isSdkFormat(const std::string& format);
 };
 
 }  // namespace hoyo

@@ -11,6 +11,7 @@
 #include "ads/AdCommands.h"
 #include "app/GameCommands.h"
 #include "app/StopSignal.h"
+#include "consent/ConsentCommands.h"
 #include "platform/engine/BackgroundTask.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/RegularFile.h"
@@ -70,6 +71,7 @@ App::App(Options options) : options_(std::move(options)) {
     addAdCommands(automation_);
     addDialogCommands(automation_);
     WebViewCommands::add(automation_);
+    addConsentCommands(automation_);
     addAppCommands();
 }
 

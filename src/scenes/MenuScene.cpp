@@ -10,6 +10,7 @@
 #include "platform/audio/ClipLibrary.h"
 #include "platform/device/AppConfig.h"
 #include "platform/engine/World.h"
+#include "scenes/ConsentPopup.h"
 #include "scenes/RedNuestra.h"
 #include "shell/SonidoFondoSiempre.h"
 #include "shell/dialogs/DialogTemplates.h"
@@ -66,6 +67,7 @@ void analitica(World& world) {
 }  // namespace
 
 void buildMenuScene(World& world, const std::filesystem::path& assetDir) {
+    buildConsentPopup(world);  // registered before the mediation can set up its networks
     mediacion(world, assetDir);
     buildDialogController(world);  // a later copy destroys itself
     rastreadorIncentivados(world);

@@ -2,6 +2,7 @@
 
 #include "ads/PubliController.h"
 #include "ads/networks/InNuestraController.h"
+#include "consent/InGDPRPopup.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/device/AppConfig.h"
 #include "platform/device/Clipboard.h"
@@ -96,7 +97,12 @@ void splashController::AdSettings() {
 }
 
 void splashController::mostrarPopupConsentimiento() {
-    Log::warning("splashController: the consent popup is not registered; the ad settings are not shown");
+    InGDPRPopup* popup = InGDPRPopup::esta.get();
+    if (!popup) {
+        Log::warning("splashController: the consent popup is not registered; the ad settings are not shown");
+        return;
+    }
+    popup->mostrarPopupGDPR();
 }
 
 }  // namespace hoyo

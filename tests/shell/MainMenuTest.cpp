@@ -73,7 +73,7 @@ TEST_F(MainMenuTest, MoreGamesAsksForTheSecondInterstitialPlacement) {
 }
 
 // The privacy page opens full screen in the house-ads page viewer, with its close button;
-// the consent popup is not registered in this build, so ad settings only say so.
+// ad settings open the consent popup over the menu.
 TEST_F(MainMenuTest, PolicyOpensThePrivacyPageInThePageViewer) {
     ASSERT_TRUE(click("Ajustes"));
     LogCapture log;
@@ -89,8 +89,11 @@ TEST_F(MainMenuTest, PolicyOpensThePrivacyPageInThePageViewer) {
     EXPECT_FALSE(red->webViewInter);
     EXPECT_FALSE(active("PanelInterstitial"));
 
+    EXPECT_FALSE(active("PanelGDPR"));
     ASSERT_TRUE(click("AjustesAnuncios"));
-    EXPECT_TRUE(log.contains("the consent popup is not registered"));
+    EXPECT_FALSE(log.contains("the consent popup is not registered"));
+    EXPECT_TRUE(active("PanelGDPR"));
+    EXPECT_TRUE(find("BotonAceptarGDPR") && find("BotonRechazarGDPR"));
     EXPECT_EQ(world->scenes().activeScene(), "Splash");
     EXPECT_TRUE(active("PanelSettings"));
 }

@@ -22,6 +22,7 @@
 #include "platform/sdk/AnalyticsService.h"
 #include "platform/sdk/EventJournal.h"
 #include "platform/sdk/SocialSdk.h"
+#include "platform/sdk/SdkCommands.h"
 #include "platform/webview/WebViewCommands.h"
 #include "scenes/SceneRegistry.h"
 #include "shell/FPSDisplay.h"
@@ -71,6 +72,7 @@ App::App(Options options) : options_(std::move(options)) {
     addAdCommands(automation_);
     addDialogCommands(automation_);
     WebViewCommands::add(automation_);
+    SdkCommands::add(automation_);
     addConsentCommands(automation_);
     addAppCommands();
 }

@@ -19,6 +19,7 @@
 #include "platform/render/ImageFile.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/sdk/SdkAdOverlay.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/webkit/WebKitHost.h"
 #include "platform/webview/RecordingWebViewHost.h"
@@ -97,6 +98,10 @@ Platform::Platform(World& world, Input& input, const Settings& settings) : world
     ui_ = std::make_unique<ui::UiSystem>(world);
     world.setService<ui::UiSystem>(ui_.get());
     world.addSystem(*ui_);
+    // The SDK stand-ins' test ads; drawn over the game in a window run.
+    sdkAds_ = std::make_unique<SdkAdOverlay>(world);
+    world.setService<SdkAdOverlay>(sdkAds_.get());
+    world.addSystem(*sdkAds_);
     if (renderer_) world.addSystem(*renderer_);
 }
 

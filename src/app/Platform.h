@@ -20,6 +20,7 @@ class PointerDispatch;
 class RecordingWebViewHost;
 class Renderer;
 class ScriptedInput;
+class SdkAdOverlay;
 class SdlInput;
 class WebKitHost;
 class Window;
@@ -73,6 +74,7 @@ private:
     std::unique_ptr<ClipLibrary> clips_;
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<MainThreadQueue> mainThread_;
+    std::unique_ptr<SdkAdOverlay> sdkAds_;
     std::unique_ptr<Clipboard> clipboard_;
     std::unique_ptr<UrlOpener> urlOpener_;
 };

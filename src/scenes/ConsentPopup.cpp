@@ -6,6 +6,7 @@
 #include "platform/engine/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/UiKit.h"
 
@@ -44,6 +45,7 @@ GameObject& buildConsentPopup(World& world) {
 
     GameObject& box = UiKit::panel(world, root, "PanelGDPR", kTitle, kPanelSize);
     GameObject& panel = *box.parent();
+    box.getComponent<ui::Image>()->color.a = 1.0f;  // the menu's buttons must not show through the text
     popup.titulo = box.child(0);
     box.child(0)->getComponent<ui::Text>()->fontSize = 40.0f;
 

@@ -10,7 +10,9 @@
 #include "AdsFixture.h"
 #include "ads/networks/InKestrelAdsController.h"
 #include "platform/engine/MainThreadQueue.h"
+#include "platform/sdk/KestrelAdsOverlayLink.h"
 #include "platform/sdk/KestrelAdsSdk.h"
+#include "platform/sdk/SdkAdOverlay.h"
 
 namespace hoyo::test {
 namespace {
@@ -294,6 +296,68 @@ TEST_F(KestrelTest, EachEndOfAVideoGivesItsNotices) {
     EXPECT_EQ(log.count("aaa: Inter KestrelAds-> OnKestrelAdsDidStart event received: rewardedVideo"), 3);
     EXPECT_EQ(log.count("aaa:  KestrelAds MostrarInterstitial"), 3);
     EXPECT_TRUE(handedOn().empty()) << "a served request must not reach the next network";
+}
+
+// What the player does on the test-ad overlay, and what the mediation hears of it.
+struct OverlayCase {
+    const char* name;
+    bool rewarded;
+    std::function<std::string(SdkAdOverlay&)> act;
+    Journal expected;
+};
+
+TEST_F(KestrelTest, ThePlayersActionsOnTheOverlayBecomeTheVideosEnd) {
+    SdkAdOverlay overlay(world);
+    KestrelAdsOverlayLink::attach(*sdk, queue, overlay);
+    auto finishThenClose = [](SdkAdOverlay& o) {
+        std::string why = o.finish();
+        return why.empty() ? o.close() : why;
+    };
+    const std::vector<OverlayCase> cases{
+        {"rewarded watched and closed", true, finishThenClose, {"interOpened Kestrel", "recompensa Kestrel"}},
+        {"rewarded skipped", true, [](SdkAdOverlay& o) { return o.skip(); },
+         {"interOpened Kestrel", "incentivadoCerrado Kestrel"}},
+        {"rewarded closed early", true, [](SdkAdOverlay& o) { return o.close(); },
+         {"interOpened Kestrel", "incentivadoCerrado Kestrel"}},
+        {"interstitial closed", false, [](SdkAdOverlay& o) { return o.close(); },
+         {"interOpened Kestrel", "interOpened Kestrel", "interCerrado Kestrel"}},
+    };
+    start();
+    for (const OverlayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        notices.clear();
+        if (c.rewarded) {
+            pc().cargarIncentivado();
+            settle();
+            pc().mostrarIncentivado(0);
+        } else {
+            PubliController::cargarInter(0);
+        }
+        settle();
+        std::vector<SdkAdOverlay::Shown> shown = overlay.onScreen();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].network, "kestrel");
+        EXPECT_EQ(shown[0].format, c.rewarded ? "rewarded" : "interstitial");
+        EXPECT_EQ(c.act(overlay), "");
+        settle();
+        EXPECT_TRUE(overlay.onScreen().empty());
+        EXPECT_TRUE(sdk->onScreen().empty());
+        EXPECT_EQ(noticeNames(), c.expected);
+    }
+}
+
+TEST_F(KestrelTest, ABannerOnTheOverlayComesAndGoesWithTheController) {
+    SdkAdOverlay overlay(world);
+    KestrelAdsOverlayLink::attach(*sdk, queue, overlay);
+    start();
+    pc().cargarBanner(0);
+    settle();
+    std::vector<SdkAdOverlay::Shown> shown = overlay.onScreen();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].format, "banner");
+    pc().OcultarBanners();
+    settle();
+    EXPECT_TRUE(overlay.onScreen().empty());
 }
 
 TEST_F(KestrelTest, SdkCallbacksReachTheGameOnTheMainThreadInALaterFrame) {

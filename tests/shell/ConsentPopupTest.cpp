@@ -1,6 +1,8 @@
 #include "ShellFixture.h"
 #include "ads/InControladorRedParent.h"
+#include "consent/ConsentCommands.h"
 #include "consent/InGDPRPopup.h"
+#include "input/FakeHost.h"
 
 namespace hoyo::test {
 namespace {
@@ -204,6 +206,37 @@ TEST_F(ConsentLinksTest, AnObjectWithoutAControllerStopsThePreparation) {
     EXPECT_FALSE(findAny("LinkPoliticas2")->activeSelf());
     EXPECT_FALSE(active("PanelGDPR"));
     EXPECT_TRUE(log.contains("carries no network controller; the consent popup is left unprepared"));
+}
+
+class ConsentCommandTest : public ConsentFixture {};
+
+// One line per call, whatever the body holds, and the answer shows as hidden.
+TEST_F(ConsentCommandTest, PrintsTheStateAndTextsOnOneLine) {
+    Automation automation;
+    addConsentCommands(automation);
+    FakeHost before(*world, input);
+    ASSERT_TRUE(before.run(automation, "consent\n"));
+    EXPECT_EQ(before.exitCode, 1) << "no popup before the menu scene";
+    EXPECT_TRUE(before.printed.empty());
+
+    startApp();
+    InAnaliticaController::pais = "ES";
+    setUpRegistry();
+    FakeHost host(*world, input);
+    ASSERT_TRUE(host.run(automation, "consent\n"));
+    ASSERT_TRUE(click("BotonAceptarGDPR"));
+    ASSERT_TRUE(host.run(automation, "consent\n"));
+    ASSERT_EQ(host.printed.size(), 2u);
+    EXPECT_EQ(host.exitCode, 0);
+    const std::string texts =
+        " title=\"Your privacy\" body=\"We take your right to privacy seriously and want to tell you how we use "
+        "your data. You can change your choice from the settings menu at any time.\\nWe collect your data to "
+        "improve your experience in the app. The data shared with third parties (such as ad networks and "
+        "advertisers) is used to make sure you get quality content that is relevant to you. Below you can see how "
+        "our partners use your information.\" question=\"Keep seeing ads that are relevant to you?\" "
+        "accept=\"Accept\" reject=\"Reject\" links=\"Zentrova Ads Policy\"";
+    EXPECT_EQ(host.printed[0], "consent shown" + texts);
+    EXPECT_EQ(host.printed[1], "consent hidden" + texts);
 }
 
 }  // namespace

@@ -451,6 +451,19 @@ TEST_F(KestrelTest, ARewardedVideoThatIsNotLoadedStaysWithThisNetwork) {
     EXPECT_TRUE(notices.empty());
 }
 
+TEST_F(KestrelTest, AnAdPastItsExpiryIsNotReady) {
+    endpoint.answer("rewarded", {200, R"({"fill": true, "ad": {"id": "old", "title": "Test Ad", "expires_s": 0}})"});
+    start();
+    pc().cargarIncentivado();
+    settle();
+    EXPECT_FALSE(kestrel().isIncentivadoListo(0));
+    pc().mostrarIncentivado(0);
+    settle();
+    EXPECT_TRUE(log.contains("aaa: Kestrel Incentivado => Rewarded video is not ready at the moment!"));
+    EXPECT_TRUE(sdk->onScreen().empty());
+    EXPECT_TRUE(sdk->isReady("video")) << "the interstitial video's reply has the default expiry";
+}
+
 TEST_F(KestrelTest, ALoadedBannerIsShownAtTheBottomCentre) {
     start();
     pc().cargarBanner(1);

@@ -1,6 +1,7 @@
 #include "platform/sdk/KestrelAdsSdk.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <utility>
@@ -16,6 +17,7 @@ namespace {
 constexpr const char* kNetwork = "kestrel";
 // An ad reply is a few hundred bytes; anything near this is not one.
 constexpr std::size_t kMaxReplyBytes = 64 * 1024;
+constexpr double kMaxExpirySeconds = 30.0 * 24 * 3600;
 
 std::string queryValue(const std::string& text) {
     std::string out;
@@ -142,7 +144,8 @@ void KestrelAdsSdk::load(const std::string& placementId) {
 
 bool KestrelAdsSdk::isReady(const std::string& placementId) const {
     std::lock_guard lock(mutex_);
-    return loaded_.count(placementId) != 0;
+    auto it = loaded_.find(placementId);
+    return it != loaded_.end() && std::chrono::steady_clock::now() < it->second.expires;
 }
 
 void KestrelAdsSdk::show(const std::string& placementId) {
@@ -152,7 +155,8 @@ void KestrelAdsSdk::show(const std::string& placementId) {
         auto it = loaded_.find(placementId);
         auto format = placements_.find(placementId);
         // An ad is shown once; the next show needs a new load.
-        if (it != loaded_.end() && format != placements_.end() && !shown_.count(placementId)) {
+        bool fresh = it != loaded_.end() && std::chrono::steady_clock::now() < it->second.expires;
+        if (fresh && format != placements_.end() && !shown_.count(placementId)) {
             shown = Shown{placementId, format->second, it->second.id, it->second.title};
             shown_[placementId] = *shown;
             loaded_.erase(it);
@@ -303,8 +307,17 @@ KestrelAdsSdk::Fetched KestrelAdsSdk::fetch(const std::string& placementId, Form
         const nlohmann::json& ad = reply.contains("ad") ? reply["ad"] : nlohmann::json();
         if (!ad.is_object() || !ad.contains("id") || !ad["id"].is_string())
             throw std::runtime_error("it fills without a member \"ad\" holding a text \"id\"");
+        double expires = 3600;
+        if (ad.contains("expires_s")) {
+            if (!ad["expires_s"].is_number()) throw std::runtime_error("its \"expires_s\" is not a number");
+            expires = ad["expires_s"].get<double>();
+        }
+        // Bounded, so a hostile number cannot overflow the clock.
+        expires = expires < 0 ? 0 : expires > kMaxExpirySeconds ? kMaxExpirySeconds : expires;
         out.ad = Ad{ad["id"].get<std::string>(),
-                    ad.contains("title") && ad["title"].is_string() ? ad["title"].get<std::string>() : std::string()};
+                    ad.contains("title") && ad["title"].is_string() ? ad["title"].get<std::string>() : std::string(),
+                    std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(static_cast<std::int64_t>(expires * 1000.0))};
     } catch (const std::exception& e) {
         out.error = str("the ad server's reply from ", url, " is not usable: ", e.what());
     }

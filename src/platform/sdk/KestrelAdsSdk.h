@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -78,6 +79,7 @@ public:
     // placement the game does not have, the error callback reports why.
     void load(const std::string& placementId);
     bool isReady(const std::string& placementId) const;
+    // A loaded ad stays ready for the `expires_s` seconds of its reply.
     // Shows a loaded ad: started at once, finished once the presenter reports its end. An ad
     // that is not ready finishes as failed without starting.
     void show(const std::string& placementId);
@@ -102,6 +104,7 @@ private:
     struct Ad {
         std::string id;
         std::string title;
+        std::chrono::steady_clock::time_point expires;  // not ready from then on
     };
     struct Fetched {
         std::optional<Ad> ad;

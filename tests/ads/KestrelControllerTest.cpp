@@ -124,6 +124,8 @@ protected:
         world.removeSystem(queue);
         world.setService<MainThreadQueue>(nullptr);
         Kestrel::resetClassState();
+        world.setService<SdkAdOverlay>(nullptr);
+        appOverlay.reset();
         AdsTest::TearDown();
     }
 
@@ -135,6 +137,7 @@ protected:
             auto& c = k.addComponent<Kestrel>();
             c.appID = "4711";
             c.modoTest = true;
+            c.servidorSdk = endpoint.base();
             c.direccionPoliticas = "http://127.0.0.1/politicas/kestrel.html";
             GameObject& n = w.createObject("RedNuestra");
             n.addComponent<FakeRed>("Nuestra");
@@ -158,7 +161,7 @@ protected:
     // Frames until the SDK's thread and the main-thread queue have nothing left.
     void settle() {
         for (int i = 0; i < 20; ++i) {
-            sdk->waitIdle();
+            if (KestrelAdsSdk* s = sdk ? sdk.get() : Kestrel::sdkPropio.get()) s->waitIdle();
             if (queue.pending() == 0) return;
             frame();
         }
@@ -213,6 +216,7 @@ protected:
     KestrelServer endpoint;
     MainThreadQueue queue;
     std::unique_ptr<KestrelAdsSdk> sdk;
+    std::unique_ptr<SdkAdOverlay> appOverlay;
     std::vector<Notice> notices;
     int frames = 0;
 };
@@ -358,6 +362,27 @@ TEST_F(KestrelTest, ABannerOnTheOverlayComesAndGoesWithTheController) {
     pc().OcultarBanners();
     settle();
     EXPECT_TRUE(overlay.onScreen().empty());
+}
+
+TEST_F(KestrelTest, WithoutAnSdkInTheWorldTheControllerMakesItsOwnOnTheAppsOverlay) {
+    sdk.reset();
+    world.setService<KestrelAdsSdk>(nullptr);
+    appOverlay = std::make_unique<SdkAdOverlay>(world);
+    world.setService<SdkAdOverlay>(appOverlay.get());
+    start();
+    ASSERT_NE(Kestrel::sdkPropio, nullptr);
+    EXPECT_EQ(Kestrel::sdkPropio->gameId(), "4711");
+    EXPECT_EQ(requestsFor("format=interstitial&unit=video"), 1);
+    pc().cargarIncentivado();
+    settle();
+    pc().mostrarIncentivado(0);
+    settle();
+    ASSERT_EQ(appOverlay->onScreen().size(), 1u);
+    EXPECT_EQ(appOverlay->onScreen()[0].format, "rewarded");
+    EXPECT_EQ(appOverlay->finish(), "");
+    EXPECT_EQ(appOverlay->close(), "");
+    settle();
+    EXPECT_EQ(noticeNames(), (Journal{"interOpened Kestrel", "recompensa Kestrel"}));
 }
 
 TEST_F(KestrelTest, SdkCallbacksReachTheGameOnTheMainThreadInALaterFrame) {

@@ -1,7 +1,9 @@
 #include "ads/networks/InKestrelAdsController.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "ads/PubliController.h"
 #include "platform/device/AppConfig.h"
@@ -9,10 +11,14 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/World.h"
+#include "platform/sdk/KestrelAdsOverlayLink.h"
+#include "platform/sdk/SdkAdOverlay.h"
 
 namespace hoyo {
 
 std::int32_t InKestrelAdsController::ultimoIndiceBanner = 0;
+std::unique_ptr<KestrelAdsSdk> InKestrelAdsController::sdkPropio;
+const InKestrelAdsController* InKestrelAdsController::creadorSdk = nullptr;
 
 namespace {
 
@@ -51,11 +57,26 @@ private:
 
 }  // namespace
 
-void InKestrelAdsController::resetClassState() { ultimoIndiceBanner = 0; }
+void InKestrelAdsController::resetClassState() {
+    ultimoIndiceBanner = 0;
+    sdkPropio.reset();  // waits for the SDK's thread
+    creadorSdk = nullptr;
+}
 
 void InKestrelAdsController::aplicarAjustes(const AppConfig& config) {
     appID = config.string("kestrel.gameId");
     direccionPoliticas = config.string("policy.kestrel");
+    std::vector<std::string> keys = config.keys();
+    bool propio = std::find(keys.begin(), keys.end(), "sdkServer") != keys.end();
+    servidorSdk = config.string(propio ? "sdkServer" : "adServer");
+}
+
+void InKestrelAdsController::onDestroy() {
+    // Its thread must stop while the queue it posts to is still there.
+    if (creadorSdk == this) {
+        sdkPropio.reset();
+        creadorSdk = nullptr;
+    }
 }
 
 void InKestrelAdsController::awake() {
@@ -71,8 +92,16 @@ void InKestrelAdsController::start() {
 
 KestrelAdsSdk* InKestrelAdsController::sdk() const {
     KestrelAdsSdk* s = world().service<KestrelAdsSdk>();
+    if (!s && !sdkPropio && !servidorSdk.empty()) {
+        MainThreadQueue* q = world().service<MainThreadQueue>();
+        SdkAdOverlay* overlay = world().service<SdkAdOverlay>();
+        sdkPropio = std::make_unique<KestrelAdsSdk>(servidorSdk);
+        creadorSdk = this;
+        if (q && overlay) KestrelAdsOverlayLink::attach(*sdkPropio, *q, *overlay);
+    }
+    if (!s) s = sdkPropio.get();
     if (!s) Log::error(str("aaa InKestrelAdsController: the object \"", gameObject().name(),
-                           "\" finds no Kestrel SDK in the world; the video network does nothing"));
+                           "\" finds no Kestrel SDK in the world and has no SDK server; the video network does nothing"));
     return s;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "ads/InControladorRedParent.h"
@@ -21,9 +22,10 @@ class PubliController;
 // through the world's MainThreadQueue before any of the handlers below runs, so they all
 // run on the main thread, in a frame after the callback.
 //
-// The world must offer a KestrelAdsSdk and a MainThreadQueue as services. For the
-// editor-test operations the object has three children: 0 a banner mock, 1 an interstitial
-// mock, 2 a rewarded mock.
+// The world must offer a MainThreadQueue as a service. The SDK is the world's KestrelAdsSdk
+// service if there is one; otherwise the controller makes its own for `servidorSdk`, shown
+// on the world's SdkAdOverlay service when there is one. For the editor-test operations
+// the object has three children: 0 a banner mock, 1 an interstitial mock, 2 a rewarded mock.
 class InKestrelAdsController : public InControladorRedParent {
 public:
     // Receives the SDK's four callbacks, on the main thread, and turns them into the
@@ -46,7 +48,9 @@ public:
     std::string direccionPoliticas;  // becomes linkPoliticas at set-up
     std::string appID;               // the game id at the video network
     bool modoTest = false;
-    // Takes the game id ("kestrel.gameId") and the policy page ("policy.kestrel").
+    std::string servidorSdk;         // where an SDK of the controller's own loads from
+    // Takes the game id ("kestrel.gameId"), the policy page ("policy.kestrel") and the SDK's
+    // server ("sdkServer" if set, else "adServer").
     void aplicarAjustes(const AppConfig& config);
 
     Ref<PubliController> iac;
@@ -54,10 +58,14 @@ public:
     // The placement index of the last banner request; an SDK error moves that banner
     // waterfall on, whatever the error concerned (0 before the first request).
     static std::int32_t ultimoIndiceBanner;
+    // The SDK made by the controller when the world offers none, and who made it.
+    static std::unique_ptr<KestrelAdsSdk> sdkPropio;
+    static const InKestrelAdsController* creadorSdk;
     static void resetClassState();
 
     void awake() override;
     void start() override;
+    void onDestroy() override;
 
     // The contract.
     void inicializar(PubliController& iac) override;

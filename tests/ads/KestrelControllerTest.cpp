@@ -419,7 +419,12 @@ TEST_F(KestrelTest, SdkCallbacksReachTheGameOnTheMainThreadInALaterFrame) {
 // A load that gives no ad: no fill, a failing server, a reply that is not JSON.
 class KestrelLoadFailure : public KestrelTest, public ::testing::WithParamInterface<KestrelServer::Reply> {};
 
-INSTANTIATE_TEST_SUITE_P(Replies, KestrelLoadFailure, ::testing::Values(kNoFill, kServerError, kGarbage));
+std::string replyName(const ::testing::TestParamInfo<KestrelServer::Reply>& info) {
+    static const char* const names[] = {"NoFill", "ServerError", "NotJson"};
+    return names[info.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, KestrelLoadFailure, ::testing::Values(kNoFill, kServerError, kGarbage), replyName);
 
 TEST_P(KestrelLoadFailure, AnInterstitialVideoThatIsNotLoadedGoesToTheNextNetworkWithoutANotice) {
     endpoint.answer("interstitial", GetParam());

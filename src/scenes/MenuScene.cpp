@@ -2,6 +2,8 @@
 
 #include "ads/ControladorIncentivado.h"
 #include "ads/PubliController.h"
+#include "ads/networks/InAdmobController.h"
+#include "ads/networks/InKestrelAdsController.h"
 #include "analytics/InAnaliticaController.h"
 #include "analytics/InTrackingAuthorization.h"
 #include "analytics/MyAnalytic.h"
@@ -19,13 +21,27 @@
 namespace hoyo {
 namespace {
 
+// A network controller on an object of its own; the one kept from an earlier visit of
+// this scene is reused, so the registry always holds the controllers that live on.
+template <class Controller>
+GameObject& red(World& world, const char* name) {
+    if (Controller* kept = world.findObjectOfType<Controller>()) return kept->gameObject();
+    auto& controller = world.createObject(name).addComponent<Controller>();
+    if (const AppConfig* config = world.service<AppConfig>()) controller.aplicarAjustes(*config);
+    return controller.gameObject();
+}
+
 // Later copies stay inert and go with the next scene load; the first one is kept.
 void mediacion(World& world, const std::filesystem::path& assetDir) {
     GameObject& mediation = world.createObject("PubliController");
     auto& publi = mediation.addComponent<PubliController>();
     if (const AppConfig* config = world.service<AppConfig>()) publi.aplicarAjustes(*config);
-    // The registry's order; the SDK networks join it ahead of the house network.
-    publi.controladoresRedes = {Ref<GameObject>(buildRedNuestra(world, assetDir))};
+    // The registry's order: set-up, banner hiding, preloads and the consent popup's policy
+    // links follow it. The SDK networks come first; the house network, which never hands a
+    // request back, last.
+    publi.controladoresRedes = {Ref<GameObject>(red<InAdmobController>(world, "RedAdmob")),
+                                Ref<GameObject>(red<InKestrelAdsController>(world, "RedKestrel")),
+                                Ref<GameObject>(buildRedNuestra(world, assetDir))};
 }
 
 // A second tracker would subscribe again and be kept as well, so one made in an earlier

@@ -234,7 +234,8 @@ TEST_F(ConsentCommandTest, PrintsTheStateAndTextsOnOneLine) {
         "improve your experience in the app. The data shared with third parties (such as ad networks and "
         "advertisers) is used to make sure you get quality content that is relevant to you. Below you can see how "
         "our partners use your information.\" question=\"Keep seeing ads that are relevant to you?\" "
-        "accept=\"Accept\" reject=\"Reject\" links=\"Zentrova Ads Policy\"";
+        "accept=\"Accept\" reject=\"Reject\" "
+        "links=\"Google Admob Ads Policy|Kestrel Ads Ads Policy|Zentrova Ads Policy\"";
     EXPECT_EQ(host.printed[0], "consent shown" + texts);
     EXPECT_EQ(host.printed[1], "consent hidden" + texts);
 }

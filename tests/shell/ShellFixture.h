@@ -11,9 +11,12 @@
 
 #include "ads/ControladorIncentivado.h"
 #include "ads/PubliController.h"
+#include "ads/networks/InAdmobController.h"
+#include "ads/networks/InKestrelAdsController.h"
 #include "ads/networks/InNuestraController.h"
 #include "analytics/InAnaliticaController.h"
 #include "app/Platform.h"
+#include "consent/InGDPRPopup.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/SilentAudio.h"
 #include "platform/device/AppConfig.h"
@@ -92,6 +95,9 @@ protected:
         PubliController::resetClassState();
         PubliController::inicializarPopupGDPR = nullptr;
         InNuestraController::resetClassState();
+        InAdmobController::resetClassState();
+        InKestrelAdsController::resetClassState();
+        InGDPRPopup::resetClassState();
         InAnaliticaController::resetClassState();
         ControladorIncentivado::_Instance = nullptr;
         SonidoFondoSiempre::instance = nullptr;

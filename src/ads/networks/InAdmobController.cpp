@@ -47,6 +47,13 @@ void InAdmobController::start() {
     inicializado = true;
 }
 
+void InAdmobController::onDestroy() {
+    if (!duenyoSdk_) return;
+    interstitial.reset();
+    rewardedAd.reset();
+    sdk.reset();
+}
+
 std::function<void()> InAdmobController::enPrincipal(std::function<void(InAdmobController&)> handler) {
     return [queue = principal_, self = Ref<InAdmobController>(this), handler = std::move(handler)] {
         if (!queue) return;
@@ -69,9 +76,11 @@ void InAdmobController::inicializar(PubliController& publicontroller) {
         Log::error("InAdmobController: this run has no main-thread queue; the AdMob SDK is not started");
         return;
     }
-    if (!sdk)
+    if (!sdk) {
         sdk = std::make_shared<AdMobSdk>(
             AdMobSdk::Settings{servidorSdk, world().service<SdkAdOverlay>(), principal_});
+        duenyoSdk_ = true;
+    }
     // The first interstitial is preloaded; banners and rewarded videos wait for the mediation.
     sdk->initialize(enPrincipal([](InAdmobController& c) { c.RequestInterstitial(); }));
 }

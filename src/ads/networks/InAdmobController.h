@@ -54,6 +54,9 @@ public:
 
     void awake() override;
     void start() override;
+    // The instance that started the SDK stops it (and waits for its thread), so no callback
+    // outlives the main-thread queue and the overlay it reaches.
+    void onDestroy() override;
 
     // The contract.
     void inicializar(PubliController& publicontroller) override;
@@ -81,6 +84,7 @@ private:
     Ref<PubliController> iac;
     std::shared_ptr<AdMobSdk::Ad> rewardedAd;
     MainThreadQueue* principal_ = nullptr;
+    bool duenyoSdk_ = false;
 
     // The network's test ids; nothing reads them.
     std::string AdmobAppID_test = "ca-app-pub-3940256099942544~3347511713";

@@ -128,8 +128,9 @@ void KestrelAdsSdk::reportError(const std::string& message) {
 }
 
 void KestrelAdsSdk::load(const std::string& placementId) {
-    run([this, placementId] {
-        if (!isInitialized()) return reportError(str("load of \"", placementId, "\" before initialisation"));
+    // Whether the SDK was initialised when the game asked, not when the thread gets to it.
+    run([this, placementId, initialized = isInitialized()] {
+        if (!initialized) return reportError(str("load of \"", placementId, "\" before initialisation"));
         std::optional<Format> format = formatOf(placementId);
         if (!format) return reportError(str("the game has no placement \"", placementId, "\""));
         Fetched fetched = fetch(placementId, *format);
@@ -209,12 +210,13 @@ KestrelAdsSdk::BannerPosition KestrelAdsSdk::bannerPosition() const {
 
 void KestrelAdsSdk::loadBanner(const std::string& placementId, std::function<void()> onLoaded,
                                std::function<void(const std::string& message)> onError) {
-    run([this, placementId, onLoaded = std::move(onLoaded), onError = std::move(onError)] {
+    run([this, placementId, onLoaded = std::move(onLoaded), onError = std::move(onError),
+         initialized = isInitialized()] {
         auto fail = [&onError](const std::string& message) {
             Log::warning(str("Kestrel SDK: ", message));
             if (onError) onError(message);
         };
-        if (!isInitialized()) return fail(str("banner load of \"", placementId, "\" before initialisation"));
+        if (!initialized) return fail(str("banner load of \"", placementId, "\" before initialisation"));
         std::optional<Format> format = formatOf(placementId);
         if (format != Format::Banner) return fail(str("the game has no banner placement \"", placementId, "\""));
         Fetched fetched = fetch(placementId, Format::Banner);

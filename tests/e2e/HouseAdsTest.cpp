@@ -45,7 +45,7 @@ TEST_P(HouseAdsRun, TheRewardedPageGivesThreeShotsOnceItsLockHasRunOut) {
         ASSERT_TRUE(xvfb->running()) << xvfb->error();
     }
     BackgroundProcess server({std::string(HOYO_BINARY_DIR) + "/hoyo-adserver", "--port", "0", "--scenario",
-                              std::string(HOYO_SOURCE_DIR) + "/tools/adserver/scenarios/normal.json"});
+                              std::string(HOYO_SOURCE_DIR) + "/tools/adserver/scenarios/house-ads.json"});
     std::string listening = server.waitForLine("listening on");
     std::smatch m;
     ASSERT_TRUE(std::regex_search(listening, m, std::regex("(http://127\\.0\\.0\\.1:\\d+/)"))) << listening;

@@ -85,6 +85,11 @@ protected:
     }
     void TearDown() override {
         InAdmobController::resetClassState();  // the SDK's thread stops before the server
+        // The queue and the overlay go before the world that the base class holds.
+        world.removeSystem(overlay);
+        world.removeSystem(queue);
+        world.setService<SdkAdOverlay>(nullptr);
+        world.setService<MainThreadQueue>(nullptr);
         AdsTest::TearDown();
     }
 

@@ -11,6 +11,7 @@
 #include "platform/device/DeviceBridge.h"
 #include "platform/engine/BackgroundTask.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PercentEncoding.h"
 #include "platform/engine/World.h"
 #include "platform/json/JsonNode.h"
 #include "platform/net/HttpClient.h"
@@ -198,27 +199,6 @@ void pedirAlControlador(InControladorRedParent& controlador, const char* peticio
     }
 }
 
-bool caracterSeguroEnUrl(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
-}
-
-// Query values are encoded so that a setting cannot add parameters of its own.
-std::string codificarParaUrl(const std::string& value) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : value) {
-        if (caracterSeguroEnUrl(c)) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 std::int64_t segundosDelSistema() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
@@ -320,8 +300,9 @@ std::string PubliController::getIdiomaAndroid() {
 }
 
 std::string PubliController::urlDatosApp() const {
-    return str(servidorPubli, "get_app_cliente?id=", idApp, "&version=", codificarParaUrl(versionApp),
-               "&user=", codificarParaUrl(usuarioPubli));
+    // Encoded so that a setting cannot add query parameters of its own.
+    return str(servidorPubli, "get_app_cliente?id=", idApp, "&version=", percentEncode(versionApp),
+               "&user=", percentEncode(usuarioPubli));
 }
 
 Routine PubliController::leerDatosApp() {

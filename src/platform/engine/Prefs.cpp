@@ -1,11 +1,12 @@
 #include "platform/engine/Prefs.h"
 
-#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <system_error>
 
 #include <sqlite3.h>
+
+#include "platform/engine/PercentEncoding.h"
 
 #include "platform/engine/Log.h"
 
@@ -70,21 +71,6 @@ bool quickCheck(sqlite3* db, std::string& result, int& rc) {
     return ok;
 }
 
-// A path as the file name of an SQLite URI.
-std::string uriPath(const std::filesystem::path& file) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : std::filesystem::absolute(file).string()) {
-        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -198,7 +184,7 @@ std::optional<Prefs::Problem> Prefs::load(sqlite3* db) {
 void Prefs::readWithoutWriting() {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file_, ec)) return;
-    std::string uri = "file:" + uriPath(file_) + "?immutable=1";
+    std::string uri = "file:" + percentEncode(std::filesystem::absolute(file_).string(), "/") + "?immutable=1";
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     int appId = 0;

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThreadQueue.h"
+#include "platform/engine/PercentEncoding.h"
 #include "platform/net/HttpClient.h"
 #include "platform/sdk/SdkAdOverlay.h"
 
@@ -21,22 +22,7 @@ constexpr int kErrorInternal = 0;
 constexpr int kErrorNetwork = 2;
 constexpr auto kPollInterval = std::chrono::milliseconds(2);
 
-std::string queryValue(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                     c == '.' || c == '_' || c == '~' || c == '/';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
+std::string queryValue(const std::string& text) { return percentEncode(text, "/"); }
 
 }  // namespace
 

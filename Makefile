@@ -1,6 +1,6 @@
 # The two commands a person needs: `make run` plays the game, `make test` runs the tests.
 # Both install what they need through scripts/bootstrap first.
-.PHONY: run test build bench test-asan fuzz bootstrap clean
+.PHONY: run test build bench test-asan fuzz bootstrap clean prove
 
 JOBS ?= $(shell nproc)
 
@@ -22,6 +22,10 @@ test: build
 bench: build
 	cmake --build build --target benches -j $(JOBS)
 	@scripts/run-benches build
+
+# Reruns the bot on every course and rewrites the proofs that are stale, failing or longer.
+prove: build
+	scripts/prove -j $(JOBS) --build build
 
 build-asan/build.ninja: | bootstrap
 	cmake --preset asan

@@ -1,7 +1,9 @@
 #include "CourseBot.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "DistanceField.h"
@@ -43,9 +45,13 @@ CourseBot::CourseBot(Settings settings) : settings_(std::move(settings)) {
     threeStars_ = row.tres;
     if (settings_.maxShots <= 0) settings_.maxShots = threeStars_;
     std::string error;
-    auto course = CourseFile::load(std::filesystem::path(HOYO_ASSET_DIR) / "courses" /
-                                       ("P" + std::to_string(settings_.level) + ".json"),
-                                   error);
+    // The course the game itself reads: $HOYO_ASSETS as the app takes it, else the source tree.
+    const char* env = std::getenv("HOYO_ASSETS");
+    std::filesystem::path assets = env && *env ? std::filesystem::path(env) : std::filesystem::path(HOYO_ASSET_DIR);
+    std::filesystem::path file = settings_.course.empty()
+                                     ? assets / "courses" / ("P" + std::to_string(settings_.level) + ".json")
+                                     : settings_.course;
+    auto course = CourseFile::load(file, error);
     if (!course) throw std::runtime_error(error);
     hole_ = course->hole;
     field_ = std::make_unique<Field>(Field{DistanceField(*course)});
@@ -98,12 +104,15 @@ CourseBot::Result CourseBot::search() {
         Outcome outcome;
     };
     Result result;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(settings_.budgetSeconds);
+    auto outOfTime = [&] { return settings_.budgetSeconds > 0.0 && std::chrono::steady_clock::now() > deadline; };
     std::vector<Node> beam{{{}, evaluate({})}};
     ++result.evaluations;
     for (int depth = 1; depth <= settings_.maxShots; ++depth) {
         std::vector<Node> next;
         for (const Node& node : beam) {
             for (const Shot& shot : candidates(node.outcome)) {
+                if (outOfTime()) return result;
                 Node child{node.shots, {}};
                 child.shots.push_back(shot);
                 child.outcome = evaluate(child.shots);

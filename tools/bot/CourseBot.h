@@ -36,6 +36,8 @@ public:
         int maxShots = 0;            // 0: the level's 3-star value
         int beam = 3;                // sequences kept per depth
         std::filesystem::path dataDir;
+        std::filesystem::path course;  // empty: assets/courses/P<level>.json
+        double budgetSeconds = 0.0;    // give up the search after this long (0: no limit)
         bool verbose = false;        // the game's log on the console
     };
 

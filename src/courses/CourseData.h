@@ -42,6 +42,14 @@ struct CourseWater {
     float y = -0.3f;  // water surface height
 };
 
+// A patch of the fairway with another surface than the green; the first listed wins where
+// patches overlap.
+struct CourseSurface {
+    enum class Type { Sand, Rough, Ice };
+    Type type = Type::Sand;
+    glm::vec2 min{0.0f}, max{0.0f};
+};
+
 struct CourseData {
     int level = 0;
     std::string name;
@@ -51,6 +59,7 @@ struct CourseData {
     std::vector<CoursePiece> pieces;
     std::vector<CourseObstacle> obstacles;
     std::vector<CourseWater> water;
+    std::vector<CourseSurface> surfaces;
     float wallHeight = 0.25f;
     float wallThickness = 0.12f;
     // Floor areas (x/z rectangles) that get no border walls, such as a drop into water.

@@ -178,6 +178,22 @@ CourseObstacle obstacle(const json& j) {
     return o;
 }
 
+CourseSurface surface(const json& j) {
+    CourseSurface s;
+    if (!j.contains("type")) throw Bad("\"type\" is missing");
+    std::string type = text(j, "type", "");
+    if (type == "sand")
+        s.type = CourseSurface::Type::Sand;
+    else if (type == "rough")
+        s.type = CourseSurface::Type::Rough;
+    else if (type == "ice")
+        s.type = CourseSurface::Type::Ice;
+    else
+        throw Bad("unknown surface type \"" + type.substr(0, 40) + "\"; it must be sand, rough or ice");
+    rectangle(j, s.min, s.max);
+    return s;
+}
+
 // The fairway's bounding rectangle bounds the floor grid, hence the geometry's size.
 void checkFairwaySize(const CourseData& c) {
     glm::vec2 lo(0.0f), hi(0.0f);
@@ -222,6 +238,8 @@ CourseData course(const json& j) {
     });
     if (waterArea > CourseFile::kMaxWaterArea)
         throw Bad(str("\"water\" covers ", waterArea, " square units; at most ", CourseFile::kMaxWaterArea, " together"));
+    each(list(j, "surfaces", CourseFile::kMaxSurfaces), "surface",
+         [&](const json& s) { c.surfaces.push_back(surface(s)); });
     each(list(j, "openEdges", CourseFile::kMaxOpenEdges), "open edge", [&](const json& e) {
         glm::vec2 a, b;
         rectangle(e, a, b);

@@ -26,6 +26,7 @@ public:
     static constexpr std::size_t kMaxWater = 16;
     static constexpr double kMaxWaterArea = 4096.0;   // all water surfaces together
     static constexpr std::size_t kMaxOpenEdges = 32;
+    static constexpr std::size_t kMaxSurfaces = 64;
     static constexpr double kMaxObstacleSize = 20.0;
     static constexpr double kMaxGradient = 2.0;
     static constexpr double kMaxBumpHeight = 10.0;

@@ -104,6 +104,64 @@ CourseGeometry::CourseGeometry(const CourseData& course) : course_(course) {
     if (!heightAt({course.spawn.x, course.spawn.z})) problems_.push_back("the spawn point is off the fairway");
     buildFloor();
     buildWalls();
+    buildSurfaces();
+}
+
+int CourseGeometry::surfaceAt(const std::vector<CourseSurface>& surfaces, glm::vec2 xz) {
+    for (std::size_t k = 0; k < surfaces.size(); ++k) {
+        const CourseSurface& s = surfaces[k];
+        if (xz.x >= s.min.x && xz.x <= s.max.x && xz.y >= s.min.y && xz.y <= s.max.y) return static_cast<int>(k);
+    }
+    return -1;
+}
+
+void CourseGeometry::buildSurfaces() {
+    const glm::vec2 hole(course_.hole.x, course_.hole.z);
+    for (std::size_t k = 0; k < course_.surfaces.size(); ++k) {
+        const CourseSurface& s = course_.surfaces[k];
+        MeshData& m = surfaces_.emplace_back();
+        // Only what lies on the grid is drawn, so a patch reaching past the fairway stays
+        // small; the patch's own edges are kept exact rather than snapped to the grid.
+        glm::vec2 lo = glm::max(s.min, corner(i0_, j0_)), hi = glm::min(s.max, corner(i1_, j1_));
+        if (hi.x <= lo.x || hi.y <= lo.y) continue;
+        const int nx = std::max(1, static_cast<int>(std::ceil((hi.x - lo.x) / kCell)));
+        const int nz = std::max(1, static_cast<int>(std::ceil((hi.y - lo.y) / kCell)));
+        const glm::vec2 step((hi.x - lo.x) / static_cast<float>(nx), (hi.y - lo.y) / static_cast<float>(nz));
+        for (int a = 0; a < nx; ++a)
+            for (int b = 0; b < nz; ++b) {
+                glm::vec2 c0 = lo + step * glm::vec2(a, b), c1 = c0 + step, mid = (c0 + c1) * 0.5f;
+                if (surfaceAt(course_.surfaces, mid) != static_cast<int>(k)) continue;
+                const CoursePiece* on = nullptr;
+                for (const CoursePiece& p : course_.pieces)
+                    if (pieceContains(p, mid)) {
+                        on = &p;
+                        break;
+                    }
+                if (!on) continue;
+                // The cup and the ring of triangles around it stay uncovered.
+                if (glm::distance(glm::clamp(hole, c0, c1), hole) < kCupRadius + 0.02f) continue;
+                auto base = static_cast<std::uint32_t>(m.positions.size());
+                for (glm::vec2 c : {c0, glm::vec2(c1.x, c0.y), c1, glm::vec2(c0.x, c1.y)}) {
+                    float y = heightAt(c).value_or(pieceHeight(*on, c)) + kSurfaceLift;
+                    m.positions.push_back({c.x, y, c.y});
+                    m.normals.push_back({0, 1, 0});
+                    m.uvs.push_back({c.x * 0.5f, c.y * 0.5f});
+                }
+                addTriangleUp(m, base, base + 1, base + 2);
+                addTriangleUp(m, base, base + 2, base + 3);
+            }
+        // Normals from the faces, so a patch on a ramp is lit like the ramp.
+        std::vector<glm::vec3> sum(m.positions.size(), glm::vec3(0.0f));
+        for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+            auto i = m.indices[t], j = m.indices[t + 1], l = m.indices[t + 2];
+            glm::vec3 n = glm::cross(m.positions[j] - m.positions[i], m.positions[l] - m.positions[i]);
+            sum[i] += n;
+            sum[j] += n;
+            sum[l] += n;
+        }
+        for (std::size_t v = 0; v < sum.size(); ++v)
+            if (glm::length(sum[v]) > 1e-12f) m.normals[v] = glm::normalize(sum[v]);
+    }
 }
 
 bool CourseGeometry::gridFits() {

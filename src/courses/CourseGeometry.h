@@ -38,6 +38,10 @@ public:
     // to smooth over.
     const MeshData& cup() const { return cup_; }
     const std::vector<WallRun>& wallRuns() const { return runs_; }
+    // One mesh per surface patch, in the course's order: the part of the fairway where that
+    // patch wins, a hair above the floor, for the eye only (the floor mesh is what the ball
+    // rolls on, so a patch's edge is no seam).
+    const std::vector<MeshData>& surfaceMeshes() const { return surfaces_; }
     float lowestFloor() const { return lowest_; }
     // The problems found while building (hole off the fairway, spawn off the fairway, a
     // fairway too large or not finite, which leaves the meshes empty).
@@ -50,6 +54,9 @@ public:
     // Whether every cell that the cup replaces lies on the fairway: the test the builder
     // applies, for the reader to apply first.
     static bool holeClearOfEdge(const CourseData& course);
+    // The patch at (x, z), the first listed winning; -1 on the plain green.
+    static int surfaceAt(const std::vector<CourseSurface>& surfaces, glm::vec2 xz);
+    static constexpr float kSurfaceLift = 0.004f;  // a patch's mesh above the floor
 
 private:
     bool gridFits();
@@ -59,6 +66,7 @@ private:
     void buildFloor();
     void buildCup(std::vector<std::uint32_t>& ringBoundary);
     void buildWalls();
+    void buildSurfaces();
     void smoothNormals();
     std::uint32_t gridVertex(int i, int j);
     std::uint32_t addVertex(glm::vec3 p, glm::vec3 n);
@@ -68,6 +76,7 @@ private:
     std::vector<char> covered_;
     std::vector<std::int64_t> gridIndex_;
     MeshData floor_, walls_, cup_;
+    std::vector<MeshData> surfaces_;
     std::vector<WallRun> runs_;
     float lowest_ = 0.0f;
     std::vector<std::string> problems_;

@@ -12,6 +12,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Meshes.h"
+#include "scenes/CourseSurfaces.h"
 #include "scenes/Looks.h"
 
 namespace hoyo {
@@ -35,6 +36,27 @@ void trigger(World& world, GameObject& parent, const std::string& name, const st
     auto& box = o.addComponent<BoxCollider>();
     box.size = size;
     box.isTrigger = true;
+}
+
+Material surfaceLook(CourseSurface::Type type) {
+    if (type == CourseSurface::Type::Sand) return Looks::named("sand");
+    Material m;
+    m.color = type == CourseSurface::Type::Rough ? glm::vec4(0.16f, 0.40f, 0.14f, 1.0f)   // dark green
+                                                 : glm::vec4(0.70f, 0.85f, 0.96f, 1.0f);  // pale blue-white
+    return m;
+}
+
+void buildSurfaces(World& world, GameObject& root, const CourseData& course, const CourseGeometry& g) {
+    if (course.surfaces.empty()) return;
+    for (std::size_t k = 0; k < course.surfaces.size() && k < g.surfaceMeshes().size(); ++k) {
+        GameObject& patch = visual(world, root, "Surface " + std::to_string(k + 1),
+                                   std::make_shared<MeshData>(g.surfaceMeshes()[k]), surfaceLook(course.surfaces[k].type));
+        patch.getComponent<MeshRenderer>()->material.castShadows = false;
+    }
+    auto& feel = root.addComponent<CourseSurfaces>();
+    feel.surfaces = course.surfaces;
+    feel.pieces = course.pieces;
+    feel.ballRadius = CourseBuilder::kBallRadius;
 }
 
 void buildHole(World& world, GameObject& root, const CourseData& course, const CourseGeometry& g) {
@@ -153,6 +175,7 @@ void CourseBuilder::build(World& world, GameObject& root, const CourseData& cour
     trigger(world, root, "OutOfBounds", "ocean", {centre.x, g.lowestFloor() - 2.5f, centre.z},
             {hi.x - lo.x + 60.0f, 2.0f, hi.z - lo.z + 60.0f});
 
+    buildSurfaces(world, root, course, g);
     buildHole(world, root, course, g);
 }
 

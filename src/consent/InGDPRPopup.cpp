@@ -10,6 +10,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/World.h"
+#include "platform/i18n/Translations.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -76,7 +77,8 @@ void InGDPRPopup::inicializarPopup() {
         }
         boton->setActive(true);
         if (GameObject* etiqueta = boton->child(0))
-            if (auto* t = etiqueta->getComponent<ui::Text>()) t->text = cr->nombrePublico + kSufijoLink;
+            if (auto* t = etiqueta->getComponent<ui::Text>())
+                t->text = tr(popup->world(), kEtiquetaLink, {cr->nombrePublico});
         if (auto* b = boton->getComponent<ui::Button>()) {
             Ref<InControladorRedParent> red(cr);
             b->onClick.addListener([red] {

@@ -23,7 +23,8 @@ public:
     static constexpr int kSinRespuesta = 0;
     static constexpr int kAceptado = 1;
     static constexpr int kRechazado = 2;
-    static constexpr const char* kSufijoLink = " Ads Policy";
+    // The policy link's label, the network's public name in place of "{0}".
+    static constexpr const char* kEtiquetaLink = "{0} Ads Policy";
 
     // The EU list as the game always shipped it ("EL" for Greece, "UK", "IO"), with the
     // codes devices really report for Ireland, Greece and the United Kingdom appended.

@@ -14,9 +14,9 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/World.h"
+#include "platform/i18n/Translations.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
-#include "shell/SystemLanguage.h"
 #include "shell/dialogs/DialogController.h"
 
 namespace hoyo {
@@ -113,10 +113,8 @@ void ballController::comprobarTiros() {
     if (!t || t->tirosHechos < tirosMax || !t->bolaquieta || finJuego) return;
     if (!dontShowDialog && !areahoyo) {
         dontShowDialog = true;
-        bool spanish = SystemLanguage::isSpanish(world());
-        std::string title = spanish ? "MIRA UN VIDEO" : "WATCH A VIDEO";
-        std::string content =
-            spanish ? "Mira un video para conseguir 3 tiros más." : "Watch a video to get 3 more shoots.";
+        std::string title = tr(world(), "WATCH A VIDEO");
+        std::string content = tr(world(), "Watch a video to get 3 more shoots.");
         Ref<ballController> self(this);
         auto onYes = [] {
             if (PubliController* publi = PubliController::publiController.get()) publi->mostrarIncentivado(0);

@@ -4,6 +4,7 @@
 
 #include "consent/InGDPRPopup.h"
 #include "platform/engine/World.h"
+#include "platform/i18n/Translations.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
@@ -23,7 +24,7 @@ constexpr glm::vec4 kRejectColour{0.36f, 0.42f, 0.52f, 1.0f};
 constexpr glm::vec4 kLinkColour{0.14f, 0.25f, 0.42f, 1.0f};
 constexpr glm::vec4 kLinkText{0.62f, 0.80f, 1.0f, 1.0f};
 
-// The texts a device keeps unless it speaks Spanish.
+// The template's texts, as msgids: a Spanish device reads them in Spanish.
 constexpr const char* kTitle = "Your privacy";
 constexpr const char* kBody =
     "We take your right to privacy seriously and want to tell you how we use your data. You can change your "
@@ -43,29 +44,29 @@ GameObject& buildConsentPopup(World& world) {
     auto& popup = root.addComponent<InGDPRPopup>();
     Ref<InGDPRPopup> self(&popup);
 
-    GameObject& box = UiKit::panel(world, root, "PanelGDPR", kTitle, kPanelSize);
+    GameObject& box = UiKit::panel(world, root, "PanelGDPR", tr(world, kTitle), kPanelSize);
     GameObject& panel = *box.parent();
     box.getComponent<ui::Image>()->color.a = 1.0f;  // the menu's buttons must not show through the text
     popup.titulo = box.child(0);
     box.child(0)->getComponent<ui::Text>()->fontSize = 40.0f;
 
-    ui::Text& body = UiKit::text(world, box, "TextoGeneral", kBody, 19.0f, glm::vec2(0.5f, 1.0f),
+    ui::Text& body = UiKit::text(world, box, "TextoGeneral", tr(world, kBody), 19.0f, glm::vec2(0.5f, 1.0f),
                                  glm::vec2(0.0f, -232.0f), glm::vec2(kPanelSize.x - 90.0f, 220.0f),
                                  ui::HorizontalAlignment::Left);
     body.lineSpacing = 1.1f;
     popup.texto_general = body.gameObject();
-    popup.pregunta = UiKit::text(world, box, "Pregunta", kQuestion, 27.0f, glm::vec2(0.5f, 1.0f),
+    popup.pregunta = UiKit::text(world, box, "Pregunta", tr(world, kQuestion), 27.0f, glm::vec2(0.5f, 1.0f),
                                  glm::vec2(0.0f, -380.0f), glm::vec2(kPanelSize.x - 90.0f, 44.0f),
                                  ui::HorizontalAlignment::Center, true)
                          .gameObject();
 
-    popup.rechazar = UiKit::button(world, box, "BotonRechazarGDPR", kReject, glm::vec2(0.5f, 1.0f),
+    popup.rechazar = UiKit::button(world, box, "BotonRechazarGDPR", tr(world, kReject), glm::vec2(0.5f, 1.0f),
                                    glm::vec2(-175.0f, -462.0f), glm::vec2(310.0f, 72.0f), kRejectColour,
                                    [self] {
                                        if (self) self->clickRechazar();
                                    })
                          .gameObject();
-    popup.aceptar = UiKit::button(world, box, "BotonAceptarGDPR", kAccept, glm::vec2(0.5f, 1.0f),
+    popup.aceptar = UiKit::button(world, box, "BotonAceptarGDPR", tr(world, kAccept), glm::vec2(0.5f, 1.0f),
                                   glm::vec2(175.0f, -462.0f), glm::vec2(310.0f, 72.0f), UiKit::Colours::green,
                                   [self] {
                                       if (self) self->clickAceptar();

@@ -13,6 +13,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/engine/World.h"
+#include "platform/i18n/Translations.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
@@ -108,7 +109,7 @@ Panels buildScreen(World& world, ballController& level) {
                            Colours::blue, call(&ballController::PausaPulsado), 32.0f)
                         .gameObject();
 
-    GameObject& win = panel(world, canvas, "PanelGanar", "LEVEL COMPLETE", {620.0f, 430.0f});
+    GameObject& win = panel(world, canvas, "PanelGanar", tr(world, "LEVEL COMPLETE"), {620.0f, 430.0f});
     GameArt art = GameArt::of(world);
     const float xs[] = {-150.0f, 0.0f, 150.0f};
     const float ys[] = {20.0f, 45.0f, 20.0f};
@@ -119,30 +120,30 @@ Panels buildScreen(World& world, ballController& level) {
         img.texture = art.starLocked;
         p.stars[static_cast<std::size_t>(i)] = &img;
     }
-    button(world, win, "GanarInicio", "Home", {0.5f, 0.0f}, {-190.0f, 70.0f}, {170.0f, 72.0f}, Colours::blue,
+    button(world, win, "GanarInicio", tr(world, "Home"), {0.5f, 0.0f}, {-190.0f, 70.0f}, {170.0f, 72.0f}, Colours::blue,
            call(&ballController::HomeClick));
-    button(world, win, "GanarReiniciar", "Retry", {0.5f, 0.0f}, {0.0f, 70.0f}, {170.0f, 72.0f}, Colours::orange,
-           call(&ballController::RestartClick));
-    button(world, win, "GanarSiguiente", "Next", {0.5f, 0.0f}, {190.0f, 70.0f}, {170.0f, 72.0f}, Colours::green,
-           call(&ballController::NextLevelClick));
+    button(world, win, "GanarReiniciar", tr(world, "Retry"), {0.5f, 0.0f}, {0.0f, 70.0f}, {170.0f, 72.0f},
+           Colours::orange, call(&ballController::RestartClick));
+    button(world, win, "GanarSiguiente", tr(world, "Next"), {0.5f, 0.0f}, {190.0f, 70.0f}, {170.0f, 72.0f},
+           Colours::green, call(&ballController::NextLevelClick));
     p.ganar = win.parent();
 
-    GameObject& lose = panel(world, canvas, "PanelPerder", "OUT OF SHOTS", {560.0f, 340.0f});
-    text(world, lose, "Mensaje", "No shots left on this hole.", 28.0f, glm::vec2(0.5f), {0.0f, 20.0f},
+    GameObject& lose = panel(world, canvas, "PanelPerder", tr(world, "OUT OF SHOTS"), {560.0f, 340.0f});
+    text(world, lose, "Mensaje", tr(world, "No shots left on this hole."), 28.0f, glm::vec2(0.5f), {0.0f, 20.0f},
          {500.0f, 60.0f});
-    button(world, lose, "PerderInicio", "Home", {0.5f, 0.0f}, {-110.0f, 70.0f}, {190.0f, 72.0f}, Colours::blue,
-           call(&ballController::HomeClick));
-    button(world, lose, "PerderReiniciar", "Retry", {0.5f, 0.0f}, {110.0f, 70.0f}, {190.0f, 72.0f}, Colours::orange,
-           call(&ballController::RestartClick));
+    button(world, lose, "PerderInicio", tr(world, "Home"), {0.5f, 0.0f}, {-110.0f, 70.0f}, {190.0f, 72.0f},
+           Colours::blue, call(&ballController::HomeClick));
+    button(world, lose, "PerderReiniciar", tr(world, "Retry"), {0.5f, 0.0f}, {110.0f, 70.0f}, {190.0f, 72.0f},
+           Colours::orange, call(&ballController::RestartClick));
     p.perder = lose.parent();
 
-    GameObject& pause = panel(world, canvas, "PanelPausa", "PAUSED", {520.0f, 420.0f});
-    button(world, pause, "PausaContinuar", "Continue", glm::vec2(0.5f), {0.0f, 40.0f}, {300.0f, 72.0f}, Colours::green,
-           call(&ballController::PausaCerrado));
-    button(world, pause, "PausaReiniciar", "Retry", glm::vec2(0.5f), {0.0f, -50.0f}, {300.0f, 72.0f},
+    GameObject& pause = panel(world, canvas, "PanelPausa", tr(world, "PAUSED"), {520.0f, 420.0f});
+    button(world, pause, "PausaContinuar", tr(world, "Continue"), glm::vec2(0.5f), {0.0f, 40.0f}, {300.0f, 72.0f},
+           Colours::green, call(&ballController::PausaCerrado));
+    button(world, pause, "PausaReiniciar", tr(world, "Retry"), glm::vec2(0.5f), {0.0f, -50.0f}, {300.0f, 72.0f},
            Colours::orange, call(&ballController::RestartClick));
-    button(world, pause, "PausaInicio", "Levels", glm::vec2(0.5f), {0.0f, -140.0f}, {300.0f, 72.0f}, Colours::blue,
-           call(&ballController::HomeClick));
+    button(world, pause, "PausaInicio", tr(world, "Levels"), glm::vec2(0.5f), {0.0f, -140.0f}, {300.0f, 72.0f},
+           Colours::blue, call(&ballController::HomeClick));
     p.pausa = pause.parent();
 
     for (GameObject* hidden : {p.ganar, p.perder, p.pausa}) hidden->setActive(false);

@@ -6,6 +6,7 @@
 #include "platform/audio/ClipLibrary.h"
 #include "platform/device/AppConfig.h"
 #include "platform/engine/World.h"
+#include "platform/i18n/Translations.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
@@ -93,7 +94,7 @@ void registrarMensaje(World& world) {
     world.resources().add(kMensajeAnimo, [](World& w, GameObject& root) {
         root.addComponent<ui::RectTransform>().stretch();
         image(root, kMensaje, 26.0f).raycastTarget = false;
-        text(w, root, "Texto", "¡Lo estás haciendo bien!", 24.0f, glm::vec2(0.5f), glm::vec2(0.0f), {350.0f, 56.0f},
+        text(w, root, "Texto", tr(w, "You're doing well!"), 24.0f, glm::vec2(0.5f), glm::vec2(0.0f), {350.0f, 56.0f},
              ui::HorizontalAlignment::Center, true, kTinta);
     });
 }
@@ -101,9 +102,9 @@ void registrarMensaje(World& world) {
 void barraSuperior(World& world, GameObject& canvas, LevelManager& grid) {
     GameObject& bar = element(world, canvas, "Barra", {0.5f, 1.0f}, {0.0f, -50.0f}, {1280.0f, 100.0f});
     image(bar, Colours::panel);
-    text(world, bar, "Titulo", "SELECT LEVEL", 44.0f, glm::vec2(0.5f), {-50.0f, 0.0f}, {460.0f, 80.0f},
+    text(world, bar, "Titulo", tr(world, "SELECT LEVEL"), 44.0f, glm::vec2(0.5f), {-50.0f, 0.0f}, {460.0f, 80.0f},
          ui::HorizontalAlignment::Center, true, Colours::gold);
-    button(world, bar, "Volver", "BACK", {0.0f, 0.5f}, {100.0f, 0.0f}, {160.0f, 64.0f}, Colours::orange,
+    button(world, bar, "Volver", tr(world, "BACK"), {0.0f, 0.5f}, {100.0f, 0.0f}, {160.0f, 64.0f}, Colours::orange,
            call(grid, &LevelManager::Volver), 28.0f);
     GameObject& mensajes = element(world, bar, "PanelMensajes", {1.0f, 0.5f}, {-200.0f, 0.0f}, {370.0f, 60.0f});
     mensajes.setTag("panelMensajes");
@@ -123,10 +124,10 @@ GameObject& rejilla(World& world, GameObject& canvas) {
 // Shown by the message controller once the last milestone is reached. Its store buttons
 // wait 2 seconds, so a tap meant for the grid does not open a store page.
 GameObject& popUpApps(World& world, GameObject& canvas) {
-    GameObject& box = panel(world, canvas, "PopUpApps", "MORE GAMES", {660.0f, 430.0f});
+    GameObject& box = panel(world, canvas, "PopUpApps", tr(world, "MORE GAMES"), {660.0f, 430.0f});
     GameObject& root = *box.parent();
-    text(world, box, "Texto", "You finished every hole! Try our other games:", 26.0f, glm::vec2(0.5f), {0.0f, 80.0f},
-         {600.0f, 50.0f});
+    text(world, box, "Texto", tr(world, "You finished every hole! Try our other games:"), 26.0f, glm::vec2(0.5f),
+         {0.0f, 80.0f}, {600.0f, 50.0f});
     auto& links = root.addComponent<LinkJuegosComercial>();
     if (const AppConfig* config = world.service<AppConfig>()) links.aplicarAjustes(*config);
     auto& espera = root.addComponent<ActivarEnTiempo>();
@@ -134,14 +135,14 @@ GameObject& popUpApps(World& world, GameObject& canvas) {
         &LinkJuegosComercial::AplicacionUno, &LinkJuegosComercial::AplicacionDos, &LinkJuegosComercial::AplicacionTres};
     const std::array<glm::vec4, 3> colores{Colours::green, Colours::blue, Colours::orange};
     for (std::size_t i = 0; i < 3; ++i) {
-        auto& app = button(world, box, "App" + std::to_string(i + 1), "GAME " + std::to_string(i + 1),
+        auto& app = button(world, box, "App" + std::to_string(i + 1), tr(world, "GAME {0}", {std::to_string(i + 1)}),
                            glm::vec2(0.5f), {-200.0f + 200.0f * static_cast<float>(i), -10.0f}, {180.0f, 90.0f},
                            colores[i], call(links, abrir[i]), 28.0f);
         app.gameObject().addComponent<MoreAppsIOSController>();
         espera.botones.emplace_back(app);
     }
     Ref<GameObject> self(root);
-    button(world, box, "CerrarApps", "CLOSE", {0.5f, 0.0f}, {0.0f, 62.0f}, {240.0f, 70.0f}, Colours::red,
+    button(world, box, "CerrarApps", tr(world, "CLOSE"), {0.5f, 0.0f}, {0.0f, 62.0f}, {240.0f, 70.0f}, Colours::red,
            [self] {
                if (self) self->setActive(false);
            },

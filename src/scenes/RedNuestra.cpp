@@ -4,12 +4,12 @@
 #include "platform/device/AppConfig.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/World.h"
+#include "platform/i18n/Translations.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HiddenWhileActive.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/UiKit.h"
-#include "shell/SystemLanguage.h"
 
 namespace hoyo {
 namespace {
@@ -66,8 +66,7 @@ GameObject& buildRedNuestra(World& world, const std::filesystem::path& assetDir)
     GameObject& inter = world.createObject("PanelInterstitial", &root);
     inter.addComponent<ui::RectTransform>().stretch();
     GameObject& holder = world.createObject("Vista", &inter);
-    const bool spanish = SystemLanguage::isSpanish(world);
-    bar(world, holder, spanish ? "Anuncio" : "Ad");
+    bar(world, holder, tr(world, "Ad"));
     Ref<InNuestraController> red(&controller);
     ui::Button& cerrarInter = closeButton(world, inter, "BotonCerrarInterstitial", [red] {
         if (red) red->clickCerrarInter();
@@ -84,7 +83,7 @@ GameObject& buildRedNuestra(World& world, const std::filesystem::path& assetDir)
     GameObject& rewarded = world.createObject("PanelIncentivado", &root);
     rewarded.addComponent<ui::RectTransform>().stretch();
     GameObject& strip = world.createObject("Barra", &rewarded);
-    bar(world, strip, spanish ? "Recompensa: 3 tiros más" : "Reward: 3 more shots");
+    bar(world, strip, tr(world, "Reward: 3 more shots"));
     ui::Button& cerrarIncentivado = closeButton(world, rewarded, "BotonCerrarIncentivado", [red] {
         if (red) red->clickCerrarIncentivado();
     });

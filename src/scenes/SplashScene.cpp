@@ -4,6 +4,7 @@
 #include "platform/audio/ClipLibrary.h"
 #include "platform/device/AppConfig.h"
 #include "platform/engine/World.h"
+#include "platform/i18n/Translations.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -70,27 +71,28 @@ GameObject& panelPrincipal(World& world, GameObject& canvas, splashController& m
     GameObject& panel = world.createObject("PanelSplash", &canvas);
     panel.addComponent<ui::RectTransform>().stretch();
     Ref<splashController> target(menu);
-    button(world, panel, "Jugar", "PLAY", {0.5f, 0.5f}, {0.0f, -30.0f}, {380.0f, 110.0f}, UiKit::Colours::green,
+    button(world, panel, "Jugar", tr(world, "PLAY"), {0.5f, 0.5f}, {0.0f, -30.0f}, {380.0f, 110.0f},
+           UiKit::Colours::green,
            [target] {
                if (target) target->OnClick(0);
            },
            52.0f);
-    button(world, panel, "Ajustes", "SETTINGS", {0.5f, 0.5f}, {0.0f, -150.0f}, {380.0f, 82.0f}, UiKit::Colours::blue,
-           call(menu, &splashController::OpenCloseSettingsPanel), 34.0f);
-    button(world, panel, "Compartir", "SHARE", {0.5f, 0.0f}, {-250.0f, 70.0f}, {220.0f, 70.0f},
+    button(world, panel, "Ajustes", tr(world, "SETTINGS"), {0.5f, 0.5f}, {0.0f, -150.0f}, {380.0f, 82.0f},
+           UiKit::Colours::blue, call(menu, &splashController::OpenCloseSettingsPanel), 34.0f);
+    button(world, panel, "Compartir", tr(world, "SHARE"), {0.5f, 0.0f}, {-250.0f, 70.0f}, {220.0f, 70.0f},
            UiKit::Colours::orange, call(menu, &splashController::shareApp), 28.0f);
-    button(world, panel, "Valorar", "RATE US", {0.5f, 0.0f}, {0.0f, 70.0f}, {220.0f, 70.0f}, UiKit::Colours::orange,
-           call(menu, &splashController::RateUs), 28.0f);
-    button(world, panel, "MasJuegos", "MORE GAMES", {0.5f, 0.0f}, {250.0f, 70.0f}, {220.0f, 70.0f},
+    button(world, panel, "Valorar", tr(world, "RATE US"), {0.5f, 0.0f}, {0.0f, 70.0f}, {220.0f, 70.0f},
+           UiKit::Colours::orange, call(menu, &splashController::RateUs), 28.0f);
+    button(world, panel, "MasJuegos", tr(world, "MORE GAMES"), {0.5f, 0.0f}, {250.0f, 70.0f}, {220.0f, 70.0f},
            UiKit::Colours::orange, call(menu, &splashController::moreapps), 26.0f);
     return panel;
 }
 
 // Two faces of one toggle in the same place; the sound manager shows one of them.
 void botonSonido(World& world, GameObject& box, SonidoManager& sonido) {
-    auto& on = button(world, box, "SonidoON", "SOUND: ON", {0.5f, 0.5f}, {0.0f, 95.0f}, {400.0f, 76.0f},
+    auto& on = button(world, box, "SonidoON", tr(world, "SOUND: ON"), {0.5f, 0.5f}, {0.0f, 95.0f}, {400.0f, 76.0f},
                       UiKit::Colours::green, call(sonido, &SonidoManager::MutePressed), 32.0f);
-    auto& off = button(world, box, "SonidoOFF", "SOUND: OFF", {0.5f, 0.5f}, {0.0f, 95.0f}, {400.0f, 76.0f},
+    auto& off = button(world, box, "SonidoOFF", tr(world, "SOUND: OFF"), {0.5f, 0.5f}, {0.0f, 95.0f}, {400.0f, 76.0f},
                        UiKit::Colours::red, call(sonido, &SonidoManager::MutePressed), 32.0f);
     sonido.btnSonidoON = on.gameObject();
     sonido.btnSonidoOFF = off.gameObject();
@@ -98,11 +100,11 @@ void botonSonido(World& world, GameObject& box, SonidoManager& sonido) {
 
 GameObject& panelAjustes(World& world, GameObject& canvas, splashController& menu, SonidoManager& sonido,
                          const GameArt& art) {
-    GameObject& box = panel(world, canvas, "PanelSettings", "SETTINGS", {640.0f, 540.0f});
+    GameObject& box = panel(world, canvas, "PanelSettings", tr(world, "SETTINGS"), {640.0f, 540.0f});
     botonSonido(world, box, sonido);
-    button(world, box, "Politicas", "PRIVACY POLICY", {0.5f, 0.5f}, {0.0f, 5.0f}, {400.0f, 76.0f},
+    button(world, box, "Politicas", tr(world, "PRIVACY POLICY"), {0.5f, 0.5f}, {0.0f, 5.0f}, {400.0f, 76.0f},
            UiKit::Colours::blue, call(menu, &splashController::policy), 30.0f);
-    button(world, box, "AjustesAnuncios", "AD SETTINGS", {0.5f, 0.5f}, {0.0f, -85.0f}, {400.0f, 76.0f},
+    button(world, box, "AjustesAnuncios", tr(world, "AD SETTINGS"), {0.5f, 0.5f}, {0.0f, -85.0f}, {400.0f, 76.0f},
            UiKit::Colours::blue, call(menu, &splashController::AdSettings), 30.0f);
     GameObject& flag = element(world, box, "Idioma", {0.0f, 1.0f}, {70.0f, -60.0f}, {60.0f, 36.0f});
     auto& picture = image(flag, UiKit::Colours::white);
@@ -110,8 +112,8 @@ GameObject& panelAjustes(World& world, GameObject& canvas, splashController& men
     auto& localiza = flag.addComponent<LocalizarImagen>();
     localiza.imIng = art.flagEnglish;
     localiza.imEsp = art.flagSpanish;
-    button(world, box, "CerrarAjustes", "BACK", {0.5f, 0.0f}, {0.0f, 62.0f}, {260.0f, 72.0f}, UiKit::Colours::orange,
-           call(menu, &splashController::OpenCloseSettingsPanel), 30.0f);
+    button(world, box, "CerrarAjustes", tr(world, "BACK"), {0.5f, 0.0f}, {0.0f, 62.0f}, {260.0f, 72.0f},
+           UiKit::Colours::orange, call(menu, &splashController::OpenCloseSettingsPanel), 30.0f);
     return *box.parent();
 }
 

@@ -8,9 +8,9 @@
 #include "platform/device/Clipboard.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
+#include "platform/i18n/Translations.h"
 #include "shell/StoreLinks.h"
 #include "shell/dialogs/DialogController.h"
-#include "shell/SystemLanguage.h"
 
 namespace hoyo {
 
@@ -50,8 +50,7 @@ void splashController::shareApp() {
 }
 
 std::pair<std::string, std::string> splashController::textosLinkCopiado() const {
-    if (SystemLanguage::isSpanish(world())) return {"Link copiado", "El link se ha copiado al portapapeles."};
-    return {"Link Copied", "Link copied to clipboard."};
+    return {tr(world(), "Link Copied"), tr(world(), "Link copied to clipboard.")};
 }
 
 void splashController::mostrarDialogoLinkCopiado() {

@@ -79,8 +79,8 @@ protected:
 };
 
 // Shown once to EU devices without an answer; the texts follow the system language
-// whether or not it is shown, unless an answer was already stored. Opened from the menu,
-// the popup shows the same texts.
+// whether or not it is shown, and with an answer already stored too, since the template is
+// built in the device's language. Opened from the menu, the popup shows the same texts.
 TEST_P(ConsentDeviceTest, AsksEuDevicesOnceInTheirLanguage) {
     const Device& d = GetParam();
     startApp();
@@ -120,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Device{"00", "English", 0, false, false}, Device{"", "English", 0, true, false},
                       Device{"US", "Spanish", 0, false, true}, Device{"US", "English", 0, false, false},
                       Device{"ESP", "English", 0, false, false},
-                      // An answer from an earlier run: never asked again, template texts.
-                      Device{"ES", "Spanish", 1, false, false}, Device{"FR", "English", 2, false, false}));
+                      // An answer from an earlier run: never asked again, the template's texts.
+                      Device{"ES", "Spanish", 1, false, true}, Device{"FR", "English", 2, false, false}));
 
 TEST(ConsentCountriesTest, TheListIsAMembershipTestForTwoLetterCodes) {
     for (const char* eu : {"DE", "AT", "BE", "BG", "CY", "HR", "DK", "SK", "SI", "ES", "EE", "FI", "FR", "EL",

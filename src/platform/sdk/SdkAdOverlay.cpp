@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/engine/World.h"
+#include "platform/i18n/Translations.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -91,13 +92,15 @@ void SdkAdOverlay::build(Entry& entry) {
         GameObject& strip = element(world_, root, "Strip", glm::vec2(0.5f, 0.0f), glm::vec2(0.0f, 45.0f),
                                     glm::vec2(728.0f, 90.0f));
         paint(strip, kStrip);
-        label(world_, strip, "Test Ad", 30.0f, glm::vec2(0.5f), glm::vec2(0.0f), glm::vec2(700.0f, 80.0f), kInk);
+        label(world_, strip, tr(world_, "Test Ad"), 30.0f, glm::vec2(0.5f), glm::vec2(0.0f), glm::vec2(700.0f, 80.0f),
+              kInk);
         return;
     }
     GameObject& page = world_.createObject("Page", &root);
     page.addComponent<ui::RectTransform>().stretch();
     paint(page, kShade);
-    label(world_, page, "Test Ad", 64.0f, glm::vec2(0.5f), glm::vec2(0.0f, 80.0f), glm::vec2(900.0f, 100.0f), kWhite);
+    label(world_, page, tr(world_, "Test Ad"), 64.0f, glm::vec2(0.5f), glm::vec2(0.0f, 80.0f),
+          glm::vec2(900.0f, 100.0f), kWhite);
     label(world_, page, entry.shown.network + " " + entry.shown.format + " " + entry.shown.adId, 26.0f,
           glm::vec2(0.5f), glm::vec2(0.0f, 0.0f), glm::vec2(1000.0f, 40.0f), kWhite);
     bool video = entry.shown.format == "rewarded";
@@ -113,8 +116,8 @@ void SdkAdOverlay::build(Entry& entry) {
     GameObject& button = element(world_, page, "Close", glm::vec2(1.0f, 1.0f), glm::vec2(-110.0f, -60.0f),
                                  glm::vec2(180.0f, 70.0f));
     paint(button, kButton, 20.0f);
-    label(world_, button, video ? "Skip" : "Close", 30.0f, glm::vec2(0.5f), glm::vec2(0.0f), glm::vec2(170.0f, 60.0f),
-          kWhite);
+    label(world_, button, tr(world_, video ? "Skip" : "Close"), 30.0f, glm::vec2(0.5f), glm::vec2(0.0f),
+          glm::vec2(170.0f, 60.0f), kWhite);
     // The same button skips a video that is still playing and closes one that is over.
     button.addComponent<ui::Button>().onClick.addListener([this, handle] {
         Entry* e = find(handle);
@@ -141,7 +144,7 @@ void SdkAdOverlay::markRewarded(Entry& entry) {
     entry.shown.rewarded = true;
     if (entry.button)
         if (GameObject* text = entry.button->children().empty() ? nullptr : entry.button->children().front())
-            if (auto* t = text->getComponent<ui::Text>()) t->text = "Close";
+            if (auto* t = text->getComponent<ui::Text>()) t->text = tr(world_, "Close");
     if (auto onRewarded = entry.callbacks.onRewarded) onRewarded();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/audio/ClipLibrary.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
+#include "platform/i18n/Translations.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -185,8 +186,9 @@ void buildYesNo(World& world, GameObject& root) {
     auto& dialog = root.addComponent<YesNoDialog>();
     Frame f = frame(world, root, dialog, 420.0f, 16.0f);
     Ref<YesNoDialog> d = self(dialog);
-    auto yes = button(world, f.panel, "YesButton", "YES", {0, 2}, Palette::green, [d] { if (d) d->OnYesClick(); });
-    auto no = button(world, f.panel, "NoButton", "NO", {1, 2}, Palette::red, [d] { if (d) d->OnNoClick(); });
+    auto yes = button(world, f.panel, "YesButton", tr(world, "YES"), {0, 2}, Palette::green,
+                      [d] { if (d) d->OnYesClick(); });
+    auto no = button(world, f.panel, "NoButton", tr(world, "NO"), {1, 2}, Palette::red, [d] { if (d) d->OnNoClick(); });
     dialog.yestext = Ref<GameObject>(yes.text.gameObject());
     dialog.notext = Ref<GameObject>(no.text.gameObject());
 }
@@ -195,9 +197,10 @@ void buildYesNoShop(World& world, GameObject& root) {
     auto& dialog = root.addComponent<YesNoShopDialog>();
     Frame f = frame(world, root, dialog, 420.0f, 16.0f);
     Ref<YesNoShopDialog> d = self(dialog);
-    auto yes = button(world, f.panel, "YesButton", "YES", {0, 3}, Palette::green, [d] { if (d) d->OnYesClick(); });
-    button(world, f.panel, "ShopButton", "SHOP", {1, 3}, Palette::orange, [d] { if (d) d->OnShopClick(); });
-    auto no = button(world, f.panel, "NoButton", "NO", {2, 3}, Palette::red, [d] { if (d) d->OnNoClick(); });
+    auto yes = button(world, f.panel, "YesButton", tr(world, "YES"), {0, 3}, Palette::green,
+                      [d] { if (d) d->OnYesClick(); });
+    button(world, f.panel, "ShopButton", tr(world, "SHOP"), {1, 3}, Palette::orange, [d] { if (d) d->OnShopClick(); });
+    auto no = button(world, f.panel, "NoButton", tr(world, "NO"), {2, 3}, Palette::red, [d] { if (d) d->OnNoClick(); });
     dialog.yestext = Ref<GameObject>(yes.text.gameObject());
     dialog.notext = Ref<GameObject>(no.text.gameObject());
 }
@@ -206,7 +209,7 @@ void buildOk(World& world, GameObject& root) {
     auto& dialog = root.addComponent<OkDialog>();
     Frame f = frame(world, root, dialog, 380.0f, 16.0f);
     Ref<OkDialog> d = self(dialog);
-    button(world, f.panel, "OkButton", "OK", {0, 1}, Palette::green, [d] { if (d) d->OnOkClick(); });
+    button(world, f.panel, "OkButton", tr(world, "OK"), {0, 1}, Palette::green, [d] { if (d) d->OnOkClick(); });
 }
 
 // The offer carries a play badge above its text, so it reads as "watch a video".
@@ -219,8 +222,9 @@ void buildIncen(World& world, GameObject& root) {
     image(badge, Palette::gold, 42.0f).raycastTarget = false;
     label(world, badge, "Play", "\u25B6", 40.0f, {4.0f, 0.0f}, {84.0f, 84.0f}, Palette::panel, true);
     Ref<IncenDialog> d = self(dialog);
-    auto yes = button(world, f.panel, "YesButton", "YES", {0, 2}, Palette::green, [d] { if (d) d->OnYesClick(); });
-    auto no = button(world, f.panel, "NoButton", "NO", {1, 2}, Palette::red, [d] { if (d) d->OnNoClick(); });
+    auto yes = button(world, f.panel, "YesButton", tr(world, "YES"), {0, 2}, Palette::green,
+                      [d] { if (d) d->OnYesClick(); });
+    auto no = button(world, f.panel, "NoButton", tr(world, "NO"), {1, 2}, Palette::red, [d] { if (d) d->OnNoClick(); });
     dialog.buttonYes = Ref<ui::Button>(yes.button);
     dialog.buttonNo = Ref<ui::Button>(no.button);
     dialog.textYes = Ref<ui::Text>(yes.text);

@@ -204,7 +204,7 @@ void rock(Kit& k) {
 void flowers(Kit& k) {
     const glm::vec3 petals[] = {{0.95f, 0.30f, 0.35f}, {0.98f, 0.85f, 0.25f}, {0.97f, 0.97f, 0.95f}, {0.75f, 0.45f, 0.90f}};
     Material stem = paint({0.25f, 0.55f, 0.2f});
-    k.add("Leaves", unitSphere(), stem, {0, 0.05f, 0}, {1.1f, 0.18f, 0.9f});
+    k.add("Leaves", unitSphere(), paint({0.18f, 0.40f, 0.16f}), {0, 0.03f, 0}, {0.8f, 0.1f, 0.65f});
     for (int i = 0; i < 9; ++i) {
         float a = static_cast<float>(i) * 2.4f, r = 0.12f + 0.055f * static_cast<float>(i);
         glm::vec3 base(r * std::sin(a), 0.0f, r * std::cos(a));

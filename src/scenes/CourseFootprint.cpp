@@ -1,0 +1,115 @@
+#include "scenes/CourseFootprint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/engine/GameObject.h"
+#include "platform/render/MeshFilter.h"
+
+namespace hoyo {
+namespace {
+
+// Names the course builder gives its objects.
+constexpr const char* kFloor = "Floor";
+constexpr const char* kWaterPrefix = "Water ";
+
+std::vector<glm::vec3> worldPoints(const GameObject& o) {
+    std::vector<glm::vec3> out;
+    const auto* filter = o.getComponent<MeshFilter>();
+    if (!filter || !filter->mesh) return out;
+    glm::mat4 m = o.transform().localToWorldMatrix();
+    out.reserve(filter->mesh->positions.size());
+    for (const glm::vec3& p : filter->mesh->positions) out.push_back(glm::vec3(m * glm::vec4(p, 1.0f)));
+    return out;
+}
+
+}  // namespace
+
+CourseFootprint::CourseFootprint() : CourseFootprint({glm::vec3(0.0f)}, {}) {}
+
+CourseFootprint CourseFootprint::of(const GameObject& course) {
+    std::vector<glm::vec3> floor;
+    std::vector<std::pair<glm::vec2, glm::vec2>> water;
+    for (const GameObject* child : course.children()) {
+        if (child->name() == kFloor) {
+            auto points = worldPoints(*child);
+            floor.insert(floor.end(), points.begin(), points.end());
+        } else if (child->name().rfind(kWaterPrefix, 0) == 0) {
+            glm::vec2 lo(1e9f), hi(-1e9f);
+            for (const glm::vec3& p : worldPoints(*child)) {
+                lo = glm::min(lo, glm::vec2(p.x, p.z));
+                hi = glm::max(hi, glm::vec2(p.x, p.z));
+            }
+            if (lo.x <= hi.x) water.emplace_back(lo, hi);
+        }
+    }
+    if (floor.empty()) floor.push_back(course.transform().position());
+    return CourseFootprint(floor, std::move(water));
+}
+
+CourseFootprint::CourseFootprint(const std::vector<glm::vec3>& floor, std::vector<std::pair<glm::vec2, glm::vec2>> water)
+    : water_(std::move(water)) {
+    min_ = glm::vec2(1e9f);
+    max_ = glm::vec2(-1e9f);
+    lowest_ = 1e9f;
+    for (const glm::vec3& p : floor) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
+        min_ = glm::min(min_, glm::vec2(p.x, p.z));
+        max_ = glm::max(max_, glm::vec2(p.x, p.z));
+        lowest_ = std::min(lowest_, p.y);
+    }
+    if (min_.x > max_.x) min_ = max_ = glm::vec2(0.0f), lowest_ = 0.0f;
+
+    origin_ = glm::floor(min_ - kReach);
+    width_ = static_cast<int>(std::ceil((max_.x + kReach - origin_.x) / kCell)) + 1;
+    height_ = static_cast<int>(std::ceil((max_.y + kReach - origin_.y) / kCell)) + 1;
+    const float far = 1e6f;
+    field_.assign(static_cast<std::size_t>(width_ * height_), far);
+    auto at = [&](int x, int z) -> float& { return field_[static_cast<std::size_t>(z * width_ + x)]; };
+    for (const glm::vec3& p : floor) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.z)) continue;
+        int x = static_cast<int>((p.x - origin_.x) / kCell), z = static_cast<int>((p.z - origin_.y) / kCell);
+        if (x >= 0 && z >= 0 && x < width_ && z < height_) at(x, z) = 0.0f;
+    }
+    // Two chamfer passes: near enough to true distance for placing scenery.
+    const float d1 = kCell, d2 = kCell * 1.41421356f;
+    for (int z = 0; z < height_; ++z)
+        for (int x = 0; x < width_; ++x) {
+            float& v = at(x, z);
+            if (x > 0) v = std::min(v, at(x - 1, z) + d1);
+            if (z > 0) v = std::min(v, at(x, z - 1) + d1);
+            if (x > 0 && z > 0) v = std::min(v, at(x - 1, z - 1) + d2);
+            if (x + 1 < width_ && z > 0) v = std::min(v, at(x + 1, z - 1) + d2);
+        }
+    for (int z = height_ - 1; z >= 0; --z)
+        for (int x = width_ - 1; x >= 0; --x) {
+            float& v = at(x, z);
+            if (x + 1 < width_) v = std::min(v, at(x + 1, z) + d1);
+            if (z + 1 < height_) v = std::min(v, at(x, z + 1) + d1);
+            if (x + 1 < width_ && z + 1 < height_) v = std::min(v, at(x + 1, z + 1) + d2);
+            if (x > 0 && z + 1 < height_) v = std::min(v, at(x - 1, z + 1) + d2);
+        }
+}
+
+float CourseFootprint::distance(glm::vec2 p) const {
+    glm::vec2 outside = glm::max(glm::max(min_ - p, p - max_), glm::vec2(0.0f));
+    float toRectangle = glm::length(outside);
+    float gx = (p.x - origin_.x) / kCell, gz = (p.y - origin_.y) / kCell;
+    if (!(gx >= 0.0f && gz >= 0.0f && gx < static_cast<float>(width_ - 1) && gz < static_cast<float>(height_ - 1)))
+        return toRectangle;
+    int x = static_cast<int>(gx), z = static_cast<int>(gz);
+    float fx = gx - static_cast<float>(x), fz = gz - static_cast<float>(z);
+    auto v = [&](int i, int j) { return field_[static_cast<std::size_t>(j * width_ + i)]; };
+    float d = glm::mix(glm::mix(v(x, z), v(x + 1, z), fx), glm::mix(v(x, z + 1), v(x + 1, z + 1), fx), fz);
+    // A cell counts as fairway wherever in it the floor lies: take off the cell's reach.
+    return std::max(std::max(d - kCell, 0.0f), toRectangle);
+}
+
+bool CourseFootprint::inWater(glm::vec2 p) const {
+    return std::any_of(water_.begin(), water_.end(), [&](const auto& w) {
+        return p.x >= w.first.x && p.x <= w.second.x && p.y >= w.first.y && p.y <= w.second.y;
+    });
+}
+
+}  // namespace hoyo

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace hoyo {
+
+class GameObject;
+
+// Where a course lies on the ground, for what a scenery builds around it: the fairway's
+// cells on a coarse grid, how far any point is from them, and the course's own water.
+class CourseFootprint {
+public:
+    static constexpr float kCell = 1.0f;
+    // How far around the fairway distances are exact; beyond, the distance to its rectangle.
+    static constexpr float kReach = 60.0f;
+
+    // No course: a single cell at the origin.
+    CourseFootprint();
+    // From a built course: the points of its "Floor" mesh and the rectangles of its
+    // "Water n" surfaces, in world coordinates.
+    static CourseFootprint of(const GameObject& course);
+    CourseFootprint(const std::vector<glm::vec3>& floor, std::vector<std::pair<glm::vec2, glm::vec2>> water);
+
+    // The rectangle around the fairway on x/z, and the lowest floor height.
+    glm::vec2 min() const { return min_; }
+    glm::vec2 max() const { return max_; }
+    float lowest() const { return lowest_; }
+    // Distance on x/z from the nearest fairway cell (0 on the fairway).
+    float distance(glm::vec2 p) const;
+    // True inside one of the course's water surfaces.
+    bool inWater(glm::vec2 p) const;
+    const std::vector<std::pair<glm::vec2, glm::vec2>>& water() const { return water_; }
+
+private:
+    glm::vec2 min_{0.0f}, max_{0.0f};
+    float lowest_ = 0.0f;
+    glm::vec2 origin_{0.0f};
+    int width_ = 0, height_ = 0;
+    std::vector<float> field_;  // distance per cell, in units
+    std::vector<std::pair<glm::vec2, glm::vec2>> water_;
+};
+
+}  // namespace hoyo

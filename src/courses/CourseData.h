@@ -50,6 +50,25 @@ struct CourseSurface {
     glm::vec2 min{0.0f}, max{0.0f};
 };
 
+// A moving obstacle: a kinematic body whose pose is a function of the game time since the
+// course was built alone (MoverMotion), so a scripted run replays exactly.
+struct CourseMover {
+    enum class Kind { Spinner, Slider, Windmill, Pendulum };
+    Kind kind = Kind::Spinner;
+    // Spinner and slider: the centre of the base (on the floor where the fairway is);
+    // windmill: the hub; pendulum: the pivot.
+    glm::vec3 position{0.0f};
+    glm::vec3 size{1.0f};  // a bar, a block, a blade (length x, width y, thickness z), a weight
+    float yaw = 0.0f;      // degrees; windmill and pendulum turn in the upright plane facing it
+    float period = 4.0f;   // seconds; negative turns the other way
+    float phase = 0.0f;    // 0 to 1, of a period
+    std::string colour = "wood";
+    glm::vec2 travel{0.0f};  // slider: from position to position + travel and back
+    int blades = 4;          // windmill
+    float length = 1.0f;     // pendulum: from the pivot to the weight's centre
+    float swing = 45.0f;     // pendulum: degrees each side
+};
+
 struct CourseData {
     int level = 0;
     std::string name;
@@ -60,6 +79,7 @@ struct CourseData {
     std::vector<CourseObstacle> obstacles;
     std::vector<CourseWater> water;
     std::vector<CourseSurface> surfaces;
+    std::vector<CourseMover> movers;
     float wallHeight = 0.25f;
     float wallThickness = 0.12f;
     // Floor areas (x/z rectangles) that get no border walls, such as a drop into water.

@@ -194,6 +194,46 @@ CourseSurface surface(const json& j) {
     return s;
 }
 
+std::string colour(const json& j, const char* fallback) {
+    std::string c = text(j, "colour", fallback);
+    for (const char* known : kColours)
+        if (c == known) return c;
+    throw Bad("\"colour\" must be wood, stone, red, white, blue or sand");
+}
+
+CourseMover mover(const json& j) {
+    CourseMover m;
+    if (!j.contains("kind")) throw Bad("\"kind\" is missing");
+    std::string kind = text(j, "kind", "");
+    if (kind == "spinner")
+        m.kind = CourseMover::Kind::Spinner;
+    else if (kind == "slider")
+        m.kind = CourseMover::Kind::Slider;
+    else if (kind == "windmill")
+        m.kind = CourseMover::Kind::Windmill;
+    else if (kind == "pendulum")
+        m.kind = CourseMover::Kind::Pendulum;
+    else
+        throw Bad("unknown mover kind \"" + kind.substr(0, 40) + "\"; it must be spinner, slider, windmill or pendulum");
+    m.position = vec<3>(j, "at", kPosition);
+    m.size = vec<3>(j, "size", kObstacleSize);
+    m.yaw = number(j, "yaw", 0.0f, kDegrees);
+    m.period = number(j, "period", m.period, {-CourseFile::kMaxMoverPeriod, CourseFile::kMaxMoverPeriod});
+    if (std::abs(m.period) < CourseFile::kMinMoverPeriod)
+        throw Bad(str("\"period\" must be from ", CourseFile::kMinMoverPeriod, " to ", CourseFile::kMaxMoverPeriod,
+                      " seconds (negative turns the other way)"));
+    m.phase = number(j, "phase", 0.0f, {0.0, 1.0});
+    m.colour = colour(j, "wood");
+    if (m.kind == CourseMover::Kind::Slider)
+        m.travel = vec<2>(j, "travel", {-CourseFile::kMaxMoverTravel, CourseFile::kMaxMoverTravel});
+    if (m.kind == CourseMover::Kind::Windmill) m.blades = whole(j, "blades", 2, 6, 4);
+    if (m.kind == CourseMover::Kind::Pendulum) {
+        m.length = number(j, "length", m.length, {0.0, CourseFile::kMaxObstacleSize});
+        m.swing = number(j, "swing", m.swing, {0.0, 90.0});
+    }
+    return m;
+}
+
 // The fairway's bounding rectangle bounds the floor grid, hence the geometry's size.
 void checkFairwaySize(const CourseData& c) {
     glm::vec2 lo(0.0f), hi(0.0f);
@@ -240,6 +280,7 @@ CourseData course(const json& j) {
         throw Bad(str("\"water\" covers ", waterArea, " square units; at most ", CourseFile::kMaxWaterArea, " together"));
     each(list(j, "surfaces", CourseFile::kMaxSurfaces), "surface",
          [&](const json& s) { c.surfaces.push_back(surface(s)); });
+    each(list(j, "movers", CourseFile::kMaxMovers), "mover", [&](const json& m) { c.movers.push_back(mover(m)); });
     each(list(j, "openEdges", CourseFile::kMaxOpenEdges), "open edge", [&](const json& e) {
         glm::vec2 a, b;
         rectangle(e, a, b);

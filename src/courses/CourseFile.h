@@ -27,6 +27,10 @@ public:
     static constexpr double kMaxWaterArea = 4096.0;   // all water surfaces together
     static constexpr std::size_t kMaxOpenEdges = 32;
     static constexpr std::size_t kMaxSurfaces = 64;
+    static constexpr std::size_t kMaxMovers = 32;
+    static constexpr double kMinMoverPeriod = 0.5;  // seconds, either way round
+    static constexpr double kMaxMoverPeriod = 60.0;
+    static constexpr double kMaxMoverTravel = 50.0;  // each part of a slider's travel
     static constexpr double kMaxObstacleSize = 20.0;
     static constexpr double kMaxGradient = 2.0;
     static constexpr double kMaxBumpHeight = 10.0;

@@ -12,7 +12,9 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Meshes.h"
+#include "platform/physics/Rigidbody.h"
 #include "scenes/CourseSurfaces.h"
+#include "scenes/MovingObstacle.h"
 #include "scenes/Looks.h"
 
 namespace hoyo {
@@ -57,6 +59,60 @@ void buildSurfaces(World& world, GameObject& root, const CourseData& course, con
     feel.surfaces = course.surfaces;
     feel.pieces = course.pieces;
     feel.ballRadius = CourseBuilder::kBallRadius;
+}
+
+// A box that collides, part of a mover's body.
+void moverPart(World& world, GameObject& parent, const std::string& name, glm::vec3 size, glm::vec3 at, glm::quat turn,
+               const std::string& colour) {
+    GameObject& part = world.createObject(name, &parent);
+    part.transform().setLocalPosition(at);
+    part.transform().setLocalRotation(turn);
+    auto& box = part.addComponent<BoxCollider>();
+    box.size = size;
+    box.material = Looks::cushion();
+    part.addComponent<MeshFilter>(Meshes::box(size));
+    part.addComponent<MeshRenderer>(Looks::named(colour));
+}
+
+void buildMovers(World& world, GameObject& root, const CourseData& course, const CourseGeometry& g) {
+    int k = 0;
+    for (const CourseMover& m : course.movers) {
+        GameObject& object = world.createObject("Mover " + std::to_string(++k), &root);
+        auto& drive = object.addComponent<MovingObstacle>();
+        drive.mover = m;
+        drive.base = g.heightAt({m.position.x, m.position.z}).value_or(m.position.y);
+        drive.startTime = world.time().fixedTime();
+        drive.ballRadius = CourseBuilder::kBallRadius;
+        drive.pose(0.0);
+        auto& body = object.addComponent<Rigidbody>();
+        body.isKinematic = true;
+        body.useGravity = false;
+        const glm::quat none(1.0f, 0.0f, 0.0f, 0.0f);
+        switch (m.kind) {
+            case CourseMover::Kind::Spinner:
+            case CourseMover::Kind::Slider: moverPart(world, object, "Body", m.size, glm::vec3(0.0f), none, m.colour); break;
+            case CourseMover::Kind::Windmill:
+                // Blade b points along (sin, cos) of b turns of the hub in its upright plane.
+                for (int b = 0; b < m.blades; ++b) {
+                    float a = glm::radians(360.0f * static_cast<float>(b) / static_cast<float>(m.blades));
+                    glm::vec3 along(std::sin(a), std::cos(a), 0.0f);
+                    moverPart(world, object, "Blade " + std::to_string(b + 1), {m.size.y, m.size.x, m.size.z},
+                              along * (m.size.x * 0.5f), glm::angleAxis(-a, glm::vec3(0, 0, 1)), m.colour);
+                }
+                visual(world, object, "Hub", Meshes::cylinder(std::max(m.size.y, 0.05f) * 0.6f, m.size.z * 1.6f, 16),
+                       Looks::named("stone"))
+                    .transform()
+                    .setLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
+                break;
+            case CourseMover::Kind::Pendulum:
+                moverPart(world, object, "Weight", m.size, {0.0f, -m.length, 0.0f}, none, m.colour);
+                // The rod is drawn only: it hangs above the weight, out of the ball's way.
+                if (m.length > m.size.y * 0.5f)
+                    visual(world, object, "Rod", Meshes::cylinder(0.03f, m.length - m.size.y * 0.5f, 8),
+                           Looks::named("stone"), {0.0f, -(m.length - m.size.y * 0.5f) * 0.5f, 0.0f});
+                break;
+        }
+    }
 }
 
 void buildHole(World& world, GameObject& root, const CourseData& course, const CourseGeometry& g) {
@@ -176,6 +232,7 @@ void CourseBuilder::build(World& world, GameObject& root, const CourseData& cour
             {hi.x - lo.x + 60.0f, 2.0f, hi.z - lo.z + 60.0f});
 
     buildSurfaces(world, root, course, g);
+    buildMovers(world, root, course, g);
     buildHole(world, root, course, g);
 }
 

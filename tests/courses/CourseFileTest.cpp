@@ -265,12 +265,19 @@ TEST_F(CourseFolder, AMissingFolderIsOneErrorLine) {
     EXPECT_TRUE(log.contains("the course folder " + (dir_ / "nowhere").string() + " cannot be read"));
 }
 
-TEST(ShippedCourses, TheFolderLoadsLevelsOneToFiveWithoutAnError) {
+// Every shipped file loads, each the level its name gives, levels 1 to 5 among them.
+TEST(ShippedCourses, TheFolderLoadsEveryFileWithoutAnError) {
     LogCapture log;
-    std::vector<CourseData> courses = CourseFile::loadFolder(std::string(HOYO_SOURCE_DIR) + "/assets/courses");
+    const std::filesystem::path folder = std::string(HOYO_SOURCE_DIR) + "/assets/courses";
+    std::vector<CourseData> courses = CourseFile::loadFolder(folder);
+    std::vector<int> named;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".json") named.push_back(std::stoi(entry.path().stem().string().substr(1)));
     std::vector<int> levels = levelsOf(courses);
     std::sort(levels.begin(), levels.end());
-    EXPECT_EQ(levels, (std::vector<int>{1, 2, 3, 4, 5}));
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(levels, named);
+    for (int level : {1, 2, 3, 4, 5}) EXPECT_TRUE(std::count(levels.begin(), levels.end(), level)) << level;
     EXPECT_EQ(log.count("error: "), 0);
 }
 

@@ -31,6 +31,29 @@ TEST(CourseMembers, BadValuesAreRefusedNamingTheMember) {
          "surface 2: \"from\" is missing"},
         {R"("surfaces": [{"type": "ice", "from": [0, 0], "to": [1, 900]}])",
          "surface 1: \"to\" must hold numbers from -200 to 200"},
+        {R"("movers": [{"kind": "seesaw", "at": [0, 0, 3], "size": [1, 1, 1]}])",
+         "mover 1: unknown mover kind \"seesaw\"; it must be spinner, slider, windmill or pendulum"},
+        {R"("movers": [{"at": [0, 0, 3], "size": [1, 1, 1]}])", "mover 1: \"kind\" is missing"},
+        {R"("movers": [{"kind": "spinner", "size": [1, 1, 1]}])", "mover 1: \"at\" is missing"},
+        {R"("movers": [{"kind": "spinner", "at": [0, 0, 3], "size": [1, 0, 1]}])",
+         "mover 1: \"size\" must hold numbers from 0.01 to 20"},
+        {R"("movers": [{"kind": "spinner", "at": [0, 0, 3], "size": [1, 1, 1], "period": 0.2}])",
+         "mover 1: \"period\" must be from 0.5 to 60 seconds"},
+        {R"("movers": [{"kind": "spinner", "at": [0, 0, 3], "size": [1, 1, 1], "period": -61}])",
+         "mover 1: \"period\" must be a number from -60 to 60"},
+        {R"("movers": [{"kind": "spinner", "at": [0, 0, 3], "size": [1, 1, 1], "phase": 1.5}])",
+         "mover 1: \"phase\" must be a number from 0 to 1"},
+        {R"("movers": [{"kind": "spinner", "at": [0, 0, 3], "size": [1, 1, 1], "colour": "green"}])",
+         "mover 1: \"colour\" must be wood, stone, red, white, blue or sand"},
+        {R"("movers": [{"kind": "slider", "at": [0, 0, 3], "size": [1, 1, 1]}])", "mover 1: \"travel\" is missing"},
+        {R"("movers": [{"kind": "windmill", "at": [0, 1, 3], "size": [1, 1, 1], "blades": 7}])",
+         "mover 1: \"blades\" must be a whole number from 2 to 6"},
+        {R"("movers": [{"kind": "windmill", "at": [0, 1, 3], "size": [1, 1, 1], "blades": 2.5}])",
+         "mover 1: \"blades\" must be a whole number from 2 to 6"},
+        {R"("movers": [{"kind": "pendulum", "at": [0, 2, 3], "size": [1, 1, 1], "swing": 120}])",
+         "mover 1: \"swing\" must be a number from 0 to 90"},
+        {R"("movers": [{"kind": "pendulum", "at": [0, 2, 3], "size": [1, 1, 1], "length": "long"}])",
+         "mover 1: \"length\" must be a number from 0 to 20"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -53,6 +76,26 @@ TEST(CourseMembers, GoodValuesAreRead) {
     EXPECT_EQ(c->surfaces[0].max, glm::vec2(1, 4));
     EXPECT_EQ(c->surfaces[1].type, CourseSurface::Type::Rough);
     EXPECT_EQ(c->surfaces[2].type, CourseSurface::Type::Ice);
+
+    c = CourseFile::parse(course(R"("movers": [
+        {"kind": "spinner", "at": [0, 0, 3], "size": [2, 0.3, 0.2]},
+        {"kind": "slider", "at": [0, 0, 3], "size": [1, 1, 1], "travel": [2, -1], "period": -3, "phase": 0.25},
+        {"kind": "windmill", "at": [0, 1, 3], "size": [1, 0.2, 0.1], "yaw": 90, "colour": "white"},
+        {"kind": "pendulum", "at": [0, 2, 3], "size": [1, 1, 1], "length": 1.5, "swing": 30, "blades": 9}])"),
+                          "P9.json", error);
+    ASSERT_TRUE(c.has_value()) << error;
+    ASSERT_EQ(c->movers.size(), 4u);
+    EXPECT_EQ(c->movers[0].kind, CourseMover::Kind::Spinner);
+    EXPECT_EQ(c->movers[0].period, 4.0f) << "the default period";
+    EXPECT_EQ(c->movers[0].colour, "wood");
+    EXPECT_EQ(c->movers[1].travel, glm::vec2(2, -1));
+    EXPECT_EQ(c->movers[1].period, -3.0f);
+    EXPECT_EQ(c->movers[1].phase, 0.25f);
+    EXPECT_EQ(c->movers[2].blades, 4) << "the default blades";
+    EXPECT_EQ(c->movers[2].yaw, 90.0f);
+    EXPECT_EQ(c->movers[3].length, 1.5f);
+    EXPECT_EQ(c->movers[3].swing, 30.0f);
+    EXPECT_EQ(c->movers[3].blades, 4) << "blades belong to windmills only";
 }
 
 }  // namespace

@@ -397,7 +397,7 @@ void beach(Site& site) {
         float along = glm::dot(p, glm::vec2(-side.y, side.x));
         float shore = 7.0f + 4.0f * noise(glm::vec2(along / 14.0f, 0.5f), seed + 8);
         float d = site.course().distance(p);
-        float land = 0.6f + glm::smoothstep(10.0f, 50.0f, d) * 4.0f * fbm(p, seed) * glm::smoothstep(0.0f, -20.0f, s);
+        float land = 0.3f + 0.3f * glm::smoothstep(2.0f, 6.0f, d) + glm::smoothstep(10.0f, 50.0f, d) * 4.0f * fbm(p, seed) * glm::smoothstep(0.0f, -20.0f, s);
         float sea = 0.6f - std::max(s - shore, 0.0f) * 0.16f;
         return std::max(std::min(land, sea), -4.5f);
     };

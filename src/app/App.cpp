@@ -15,6 +15,7 @@
 #include "platform/engine/BackgroundTask.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/RegularFile.h"
+#include "platform/i18n/Translations.h"
 #include "platform/input/PointerCommands.h"
 #include "platform/net/HttpClient.h"
 #include "platform/render/Renderer.h"
@@ -194,6 +195,8 @@ std::optional<int> App::openSettings() {
     for (const std::string& problem : config_->problems()) Log::error(str("settings: ", problem));
     world_->setService<AppConfig>(config_.get());
     world_->setService<DeviceBridge>(device_.get());
+    // The player's texts are read here, so a broken catalogue is reported at start.
+    Translations::catalogue(Translations::languageOf(*world_));
     return std::nullopt;
 }
 

@@ -29,6 +29,8 @@ public:
     bool has(std::string_view msgid) const { return messages_.find(msgid) != messages_.end(); }
     std::size_t size() const { return messages_.size(); }
     bool empty() const { return messages_.empty(); }
+    // msgid to translation, for tools and tests that walk the whole catalogue.
+    const std::map<std::string, std::string, std::less<>>& messages() const { return messages_; }
 
 private:
     std::map<std::string, std::string, std::less<>> messages_;

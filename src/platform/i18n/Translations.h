@@ -12,9 +12,9 @@ namespace hoyo {
 class World;
 
 // The player's texts in the device's language. Every text the game shows goes through
-// `tr(world, "English text")`: a Spanish system language (DeviceBridge's systemLanguage,
-// set by --system-language or the locale) gets the Spanish catalogue, every other one the
-// English catalogue. The catalogues are the .mo files that the build makes from po/*.po,
+// `tr(world, msgid)`, the msgid being the English text: a Spanish system language
+// (DeviceBridge's systemLanguage, set by --system-language or the locale) gets the Spanish
+// catalogue, every other one the English catalogue. The catalogues are the .mo files that the build makes from po/*.po,
 // read once per run and kept for the whole process.
 class Translations {
 public:

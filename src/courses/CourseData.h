@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,12 +30,20 @@ struct CoursePiece {
 };
 
 struct CourseObstacle {
-    enum class Shape { Box, Cylinder };
+    enum class Shape { Box, Cylinder, Bumper, Arc, Tunnel };
     Shape shape = Shape::Box;
-    glm::vec3 position{0.0f};  // centre of the base, on the floor
-    glm::vec3 size{1.0f};      // box: x, height, z; cylinder: diameter, height, diameter
+    glm::vec3 position{0.0f};  // centre of the base, on the floor (not for Arc)
+    // box: x, height, z; cylinder and bumper: diameter, height, diameter; tunnel: the
+    // inside's width, height and length
+    glm::vec3 size{1.0f};
     float yaw = 0.0f;          // degrees
     std::string colour = "wood";
+    // Restitution of its surface; none: the walls' (a bumper's: 1).
+    std::optional<float> bounce;
+    // Arc: a curved wall along the circle of radius r around centre, from angle a0 to a1
+    // (as for curve pieces), standing on height y.
+    glm::vec2 centre{0.0f};
+    float r = 1.0f, a0 = 0.0f, a1 = 90.0f, y = 0.0f, height = 0.25f, thickness = 0.12f;
 };
 
 struct CourseWater {

@@ -159,6 +159,13 @@ CoursePiece piece(const json& j) {
     return p;
 }
 
+std::string colour(const json& j, const char* fallback) {
+    std::string c = text(j, "colour", fallback);
+    for (const char* known : kColours)
+        if (c == known) return c;
+    throw Bad("\"colour\" must be wood, stone, red, white, blue or sand");
+}
+
 CourseObstacle obstacle(const json& j) {
     CourseObstacle o;
     std::string shape = text(j, "shape", "box");
@@ -166,15 +173,35 @@ CourseObstacle obstacle(const json& j) {
         o.shape = CourseObstacle::Shape::Box;
     else if (shape == "cylinder")
         o.shape = CourseObstacle::Shape::Cylinder;
+    else if (shape == "bumper")
+        o.shape = CourseObstacle::Shape::Bumper;
+    else if (shape == "arc")
+        o.shape = CourseObstacle::Shape::Arc;
+    else if (shape == "tunnel")
+        o.shape = CourseObstacle::Shape::Tunnel;
     else
-        throw Bad("unknown obstacle shape \"" + shape.substr(0, 40) + "\"");
+        throw Bad("unknown obstacle shape \"" + shape.substr(0, 40) + "\"; it must be box, cylinder, bumper, arc or tunnel");
+    if (j.contains("bounce")) o.bounce = number(j, "bounce", 0.0f, {0.0, CourseFile::kMaxBounce});
+    o.colour = colour(j, o.shape == CourseObstacle::Shape::Tunnel ? "stone" : "wood");
+    if (o.shape == CourseObstacle::Shape::Arc) {
+        o.centre = vec<2>(j, "centre", kPosition);
+        o.r = required(j, "r", {0.05, CourseFile::kMaxFairwaySide / 2});
+        o.a0 = number(j, "a0", 0.0f, {0.0, 360.0});
+        o.a1 = number(j, "a1", 90.0f, {0.0, 720.0});
+        if (o.a1 <= o.a0 || o.a1 - o.a0 > 360.0f) throw Bad("an arc needs a0 < a1 <= a0 + 360");
+        o.y = number(j, "y", 0.0f, kPosition);
+        o.height = number(j, "height", o.height, {0.01, CourseFile::kMaxObstacleSize});
+        o.thickness = number(j, "thickness", o.thickness, {0.01, CourseFile::kMaxWallThickness});
+        if (o.thickness >= 2.0f * o.r) throw Bad("an arc's \"thickness\" must be less than twice its \"r\"");
+        return o;
+    }
     o.position = vec<3>(j, "at", kPosition);
     o.size = vec<3>(j, "size", kObstacleSize);
     o.yaw = number(j, "yaw", 0.0f, kDegrees);
-    o.colour = text(j, "colour", "wood");
-    bool known = false;
-    for (const char* c : kColours) known = known || o.colour == c;
-    if (!known) throw Bad("\"colour\" must be wood, stone, red, white, blue or sand");
+    if (o.shape == CourseObstacle::Shape::Tunnel &&
+        (o.size.x < CourseFile::kMinTunnelWidth || o.size.y < CourseFile::kMinTunnelHeight))
+        throw Bad(str("a tunnel's \"size\" must leave the ball room: a width of at least ", CourseFile::kMinTunnelWidth,
+                      " and a height of at least ", CourseFile::kMinTunnelHeight));
     return o;
 }
 
@@ -192,13 +219,6 @@ CourseSurface surface(const json& j) {
         throw Bad("unknown surface type \"" + type.substr(0, 40) + "\"; it must be sand, rough or ice");
     rectangle(j, s.min, s.max);
     return s;
-}
-
-std::string colour(const json& j, const char* fallback) {
-    std::string c = text(j, "colour", fallback);
-    for (const char* known : kColours)
-        if (c == known) return c;
-    throw Bad("\"colour\" must be wood, stone, red, white, blue or sand");
 }
 
 CourseMover mover(const json& j) {

@@ -31,6 +31,10 @@ public:
     static constexpr double kMinMoverPeriod = 0.5;  // seconds, either way round
     static constexpr double kMaxMoverPeriod = 60.0;
     static constexpr double kMaxMoverTravel = 50.0;  // each part of a slider's travel
+    static constexpr double kMaxBounce = 1.5;
+    // A tunnel's inside must let the ball (0.2 across) roll through without touching it.
+    static constexpr double kMinTunnelWidth = 0.3;
+    static constexpr double kMinTunnelHeight = 0.25;
     static constexpr double kMaxObstacleSize = 20.0;
     static constexpr double kMaxGradient = 2.0;
     static constexpr double kMaxBumpHeight = 10.0;

@@ -107,6 +107,36 @@ CourseGeometry::CourseGeometry(const CourseData& course) : course_(course) {
     buildSurfaces();
 }
 
+MeshData CourseGeometry::arcWall(const CourseObstacle& arc) {
+    MeshData m;
+    const int steps = std::max(2, static_cast<int>(std::ceil((arc.a1 - arc.a0) / 5.0f)));
+    const float inner = arc.r - arc.thickness * 0.5f, outer = arc.r + arc.thickness * 0.5f;
+    const glm::vec3 up(0.0f, arc.height, 0.0f);
+    auto at = [&](float degrees, float radius) {
+        float a = glm::radians(degrees);
+        return glm::vec3(arc.centre.x + std::sin(a) * radius, arc.y, arc.centre.y + std::cos(a) * radius);
+    };
+    // Each quad is wound to face away from the wall's middle line, whatever the side.
+    auto face = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 middle) {
+        glm::vec3 n = glm::cross(b - a, c - a);
+        if (glm::dot(n, (a + c) * 0.5f - middle) < 0.0f) std::swap(b, d);
+        addQuad(m, a, b, c, d);
+    };
+    for (int k = 0; k < steps; ++k) {
+        float d0 = arc.a0 + (arc.a1 - arc.a0) * static_cast<float>(k) / static_cast<float>(steps);
+        float d1 = arc.a0 + (arc.a1 - arc.a0) * static_cast<float>(k + 1) / static_cast<float>(steps);
+        glm::vec3 i0 = at(d0, inner), i1 = at(d1, inner), o0 = at(d0, outer), o1 = at(d1, outer);
+        glm::vec3 middle = (at(d0, arc.r) + at(d1, arc.r)) * 0.5f + up * 0.5f;
+        face(i0, i1, i1 + up, i0 + up, middle);
+        face(o0, o1, o1 + up, o0 + up, middle);
+        face(i0 + up, i1 + up, o1 + up, o0 + up, middle);
+        face(i0, o0, o1, i1, middle);
+        if (k == 0) face(i0, o0, o0 + up, i0 + up, middle + (at(d1, arc.r) - at(d0, arc.r)));
+        if (k == steps - 1) face(i1, o1, o1 + up, i1 + up, middle - (at(d1, arc.r) - at(d0, arc.r)));
+    }
+    return m;
+}
+
 int CourseGeometry::surfaceAt(const std::vector<CourseSurface>& surfaces, glm::vec2 xz) {
     for (std::size_t k = 0; k < surfaces.size(); ++k) {
         const CourseSurface& s = surfaces[k];

@@ -57,6 +57,9 @@ public:
     // The patch at (x, z), the first listed winning; -1 on the plain green.
     static int surfaceAt(const std::vector<CourseSurface>& surfaces, glm::vec2 xz);
     static constexpr float kSurfaceLift = 0.004f;  // a patch's mesh above the floor
+    // A curved wall obstacle as a closed mesh in world space: inner and outer faces, top,
+    // bottom and end caps, in steps of at most 5 degrees.
+    static MeshData arcWall(const CourseObstacle& arc);
 
 private:
     bool gridFits();

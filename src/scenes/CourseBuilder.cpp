@@ -61,6 +61,74 @@ void buildSurfaces(World& world, GameObject& root, const CourseData& course, con
     feel.ballRadius = CourseBuilder::kBallRadius;
 }
 
+// A box that collides, part of a tunnel or of a mover's body.
+void solidBox(World& world, GameObject& parent, const std::string& name, glm::vec3 size, glm::vec3 at,
+              const PhysicMaterial& material, const std::string& colour) {
+    GameObject& part = world.createObject(name, &parent);
+    part.transform().setLocalPosition(at);
+    auto& box = part.addComponent<BoxCollider>();
+    box.size = size;
+    box.material = material;
+    part.addComponent<MeshFilter>(Meshes::box(size));
+    part.addComponent<MeshRenderer>(Looks::named(colour));
+}
+
+constexpr float kTunnelRoof = 0.1f;  // the roof's thickness
+
+void buildObstacles(World& world, GameObject& root, const CourseData& course, const CourseGeometry& g) {
+    int k = 0;
+    for (const CourseObstacle& o : course.obstacles) {
+        GameObject& obstacle = world.createObject("Obstacle " + std::to_string(++k), &root);
+        PhysicMaterial material = Looks::cushion();
+        if (o.bounce)
+            material.bounciness = *o.bounce;
+        else if (o.shape == CourseObstacle::Shape::Bumper)
+            material.bounciness = 1.0f;
+        if (o.shape == CourseObstacle::Shape::Arc) {
+            auto mesh = std::make_shared<MeshData>(CourseGeometry::arcWall(o));
+            obstacle.addComponent<MeshFilter>(mesh);
+            obstacle.addComponent<MeshRenderer>(Looks::named(o.colour));
+            auto& c = obstacle.addComponent<MeshCollider>();
+            c.mesh = mesh;
+            c.material = material;
+            continue;
+        }
+        float base = g.heightAt({o.position.x, o.position.z}).value_or(o.position.y);
+        if (o.shape == CourseObstacle::Shape::Tunnel) {
+            // Two side walls and a roof over the inside: nothing across the floor.
+            obstacle.transform().setPosition({o.position.x, base, o.position.z});
+            obstacle.transform().setEulerAngles({0.0f, o.yaw, 0.0f});
+            const float t = course.wallThickness, w = o.size.x, h = o.size.y, l = o.size.z;
+            for (float side : {-1.0f, 1.0f})
+                solidBox(world, obstacle, side < 0.0f ? "Left" : "Right", {t, h + kTunnelRoof, l},
+                         {side * (w + t) * 0.5f, (h + kTunnelRoof) * 0.5f, 0.0f}, material, o.colour);
+            solidBox(world, obstacle, "Roof", {w + 2.0f * t, kTunnelRoof, l}, {0.0f, h + kTunnelRoof * 0.5f, 0.0f},
+                     material, o.colour);
+            continue;
+        }
+        obstacle.transform().setPosition({o.position.x, base + o.size.y * 0.5f, o.position.z});
+        obstacle.transform().setEulerAngles({0.0f, o.yaw, 0.0f});
+        MeshHandle mesh;
+        if (o.shape == CourseObstacle::Shape::Box) {
+            mesh = Meshes::box(o.size);
+            obstacle.addComponent<BoxCollider>().size = o.size;
+        } else {
+            mesh = Meshes::cylinder(o.size.x * 0.5f, o.size.y, 24);
+            auto& c = obstacle.addComponent<CylinderCollider>();
+            c.radius = o.size.x * 0.5f;
+            c.height = o.size.y;
+        }
+        obstacle.getComponent<Collider>()->material = material;
+        obstacle.addComponent<MeshFilter>(mesh);
+        bool bumper = o.shape == CourseObstacle::Shape::Bumper;
+        // A bumper is red with a white band round its middle, whatever its colour.
+        obstacle.addComponent<MeshRenderer>(Looks::named(bumper ? "red" : o.colour));
+        if (bumper)
+            visual(world, obstacle, "Band", Meshes::cylinder(o.size.x * 0.5f + 0.01f, o.size.y * 0.3f, 24),
+                   Looks::named("white"));
+    }
+}
+
 // A box that collides, part of a mover's body.
 void moverPart(World& world, GameObject& parent, const std::string& name, glm::vec3 size, glm::vec3 at, glm::quat turn,
                const std::string& colour) {
@@ -185,26 +253,7 @@ void CourseBuilder::build(World& world, GameObject& root, const CourseData& cour
                 yaw);
     }
 
-    k = 0;
-    for (const CourseObstacle& o : course.obstacles) {
-        GameObject& obstacle = world.createObject("Obstacle " + std::to_string(++k), &root);
-        float base = g.heightAt({o.position.x, o.position.z}).value_or(o.position.y);
-        obstacle.transform().setPosition({o.position.x, base + o.size.y * 0.5f, o.position.z});
-        obstacle.transform().setEulerAngles({0.0f, o.yaw, 0.0f});
-        MeshHandle mesh;
-        if (o.shape == CourseObstacle::Shape::Box) {
-            mesh = Meshes::box(o.size);
-            obstacle.addComponent<BoxCollider>().size = o.size;
-        } else {
-            mesh = Meshes::cylinder(o.size.x * 0.5f, o.size.y, 24);
-            auto& c = obstacle.addComponent<CylinderCollider>();
-            c.radius = o.size.x * 0.5f;
-            c.height = o.size.y;
-        }
-        obstacle.getComponent<Collider>()->material = Looks::cushion();
-        obstacle.addComponent<MeshFilter>(mesh);
-        obstacle.addComponent<MeshRenderer>(Looks::named(o.colour));
-    }
+    buildObstacles(world, root, course, g);
 
     k = 0;
     for (const CourseWater& w : course.water) {

@@ -54,6 +54,24 @@ TEST(CourseMembers, BadValuesAreRefusedNamingTheMember) {
          "mover 1: \"swing\" must be a number from 0 to 90"},
         {R"("movers": [{"kind": "pendulum", "at": [0, 2, 3], "size": [1, 1, 1], "length": "long"}])",
          "mover 1: \"length\" must be a number from 0 to 20"},
+        {R"("obstacles": [{"shape": "star", "at": [0, 0, 3], "size": [1, 1, 1]}])",
+         "obstacle 1: unknown obstacle shape \"star\"; it must be box, cylinder, bumper, arc or tunnel"},
+        {R"("obstacles": [{"shape": "bumper", "at": [0, 0, 3], "size": [1, 1, 1], "bounce": 2}])",
+         "obstacle 1: \"bounce\" must be a number from 0 to 1.5"},
+        {R"("obstacles": [{"shape": "box", "at": [0, 0, 3], "size": [1, 1, 1], "bounce": "high"}])",
+         "obstacle 1: \"bounce\" must be a number from 0 to 1.5"},
+        {R"("obstacles": [{"shape": "arc", "r": 2}])", "obstacle 1: \"centre\" is missing"},
+        {R"("obstacles": [{"shape": "arc", "centre": [0, 3]}])", "obstacle 1: \"r\" is missing"},
+        {R"("obstacles": [{"shape": "arc", "centre": [0, 3], "r": 2, "a0": 90, "a1": 45}])",
+         "obstacle 1: an arc needs a0 < a1 <= a0 + 360"},
+        {R"("obstacles": [{"shape": "arc", "centre": [0, 3], "r": 0.2, "thickness": 0.5}])",
+         "obstacle 1: an arc's \"thickness\" must be less than twice its \"r\""},
+        {R"("obstacles": [{"shape": "arc", "centre": [0, 3], "r": 2, "height": 0}])",
+         "obstacle 1: \"height\" must be a number from 0.01 to 20"},
+        {R"("obstacles": [{"shape": "tunnel", "at": [0, 0, 3], "size": [0.2, 1, 2]}])",
+         "obstacle 1: a tunnel's \"size\" must leave the ball room: a width of at least 0.3 and a height of at least 0.25"},
+        {R"("obstacles": [{"shape": "tunnel", "at": [0, 0, 3], "size": [1, 0.2, 2]}])",
+         "obstacle 1: a tunnel's \"size\" must leave the ball room"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -96,6 +114,26 @@ TEST(CourseMembers, GoodValuesAreRead) {
     EXPECT_EQ(c->movers[3].length, 1.5f);
     EXPECT_EQ(c->movers[3].swing, 30.0f);
     EXPECT_EQ(c->movers[3].blades, 4) << "blades belong to windmills only";
+
+    c = CourseFile::parse(course(R"("obstacles": [
+        {"shape": "bumper", "at": [0, 0, 3], "size": [0.5, 0.3, 0.5]},
+        {"shape": "box", "at": [0, 0, 3], "size": [1, 1, 1], "bounce": 1.2},
+        {"shape": "arc", "centre": [0, 3], "r": 2, "a0": 270, "a1": 450, "y": 0.5},
+        {"shape": "tunnel", "at": [0, 0, 3], "size": [0.6, 0.3, 2], "yaw": 45}])"),
+                          "P9.json", error);
+    ASSERT_TRUE(c.has_value()) << error;
+    ASSERT_EQ(c->obstacles.size(), 4u);
+    EXPECT_EQ(c->obstacles[0].shape, CourseObstacle::Shape::Bumper);
+    EXPECT_FALSE(c->obstacles[0].bounce.has_value()) << "left to the builder: a bumper's own";
+    EXPECT_EQ(c->obstacles[1].bounce, 1.2f);
+    EXPECT_EQ(c->obstacles[2].shape, CourseObstacle::Shape::Arc);
+    EXPECT_EQ(c->obstacles[2].centre, glm::vec2(0, 3));
+    EXPECT_EQ(c->obstacles[2].a1, 450.0f);
+    EXPECT_EQ(c->obstacles[2].y, 0.5f);
+    EXPECT_EQ(c->obstacles[2].height, 0.25f) << "the walls' height";
+    EXPECT_EQ(c->obstacles[2].thickness, 0.12f) << "the walls' thickness";
+    EXPECT_EQ(c->obstacles[3].shape, CourseObstacle::Shape::Tunnel);
+    EXPECT_EQ(c->obstacles[3].colour, "stone");
 }
 
 }  // namespace

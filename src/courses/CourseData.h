@@ -78,6 +78,14 @@ struct CourseMover {
     float swing = 45.0f;     // pendulum: degrees each side
 };
 
+// Decoration around the fairway, drawn only.
+struct CourseDecor {
+    std::string kind;           // one of CourseFile::decorKinds()
+    glm::vec3 position{0.0f};   // the point it stands on, off the fairway
+    float size = 1.0f;          // scale
+    float yaw = 0.0f;           // degrees
+};
+
 struct CourseData {
     int level = 0;
     std::string name;
@@ -89,6 +97,7 @@ struct CourseData {
     std::vector<CourseWater> water;
     std::vector<CourseSurface> surfaces;
     std::vector<CourseMover> movers;
+    std::vector<CourseDecor> decor;
     float wallHeight = 0.25f;
     float wallThickness = 0.12f;
     // Floor areas (x/z rectangles) that get no border walls, such as a drop into water.

@@ -254,6 +254,24 @@ CourseMover mover(const json& j) {
     return m;
 }
 
+CourseDecor decor(const json& j, const std::vector<CoursePiece>& pieces) {
+    CourseDecor d;
+    if (!j.contains("kind")) throw Bad("\"kind\" is missing");
+    d.kind = text(j, "kind", "");
+    const auto& kinds = CourseFile::decorKinds();
+    if (std::find(kinds.begin(), kinds.end(), d.kind) == kinds.end()) {
+        std::string all;
+        for (const std::string& k : kinds) all += (all.empty() ? "" : ", ") + k;
+        throw Bad("unknown decor kind \"" + d.kind.substr(0, 40) + "\"; it must be one of " + all);
+    }
+    d.position = vec<3>(j, "at", kPosition);
+    d.size = number(j, "size", d.size, {CourseFile::kMinDecorSize, CourseFile::kMaxDecorSize});
+    d.yaw = number(j, "yaw", 0.0f, kDegrees);
+    if (CourseGeometry::heightOn(pieces, {d.position.x, d.position.z}))
+        throw Bad("\"at\" must lie off the fairway (decoration is drawn only, the ball would roll through it)");
+    return d;
+}
+
 // The fairway's bounding rectangle bounds the floor grid, hence the geometry's size.
 void checkFairwaySize(const CourseData& c) {
     glm::vec2 lo(0.0f), hi(0.0f);
@@ -301,6 +319,7 @@ CourseData course(const json& j) {
     each(list(j, "surfaces", CourseFile::kMaxSurfaces), "surface",
          [&](const json& s) { c.surfaces.push_back(surface(s)); });
     each(list(j, "movers", CourseFile::kMaxMovers), "mover", [&](const json& m) { c.movers.push_back(mover(m)); });
+    each(list(j, "decor", CourseFile::kMaxDecor), "decor", [&](const json& d) { c.decor.push_back(decor(d, c.pieces)); });
     each(list(j, "openEdges", CourseFile::kMaxOpenEdges), "open edge", [&](const json& e) {
         glm::vec2 a, b;
         rectangle(e, a, b);
@@ -316,6 +335,14 @@ CourseData course(const json& j) {
 }
 
 }  // namespace
+
+const std::vector<std::string>& CourseFile::decorKinds() {
+    static const std::vector<std::string> kinds = {
+        "tree",  "pine",     "bush",   "rock",       "flowers",    "reeds",         "lilypads",
+        "jetty", "boat",     "cactus", "dune",       "mesa",       "palm",          "umbrella",
+        "towel", "sandcastle", "shell", "lighthouse", "windmillhouse", "flag"};
+    return kinds;
+}
 
 std::optional<CourseData> CourseFile::parse(const std::string& text, const std::string& name, std::string& error) {
     try {

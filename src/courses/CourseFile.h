@@ -32,6 +32,8 @@ public:
     static constexpr double kMaxMoverPeriod = 60.0;
     static constexpr double kMaxMoverTravel = 50.0;  // each part of a slider's travel
     static constexpr double kMaxBounce = 1.5;
+    static constexpr std::size_t kMaxDecor = 200;
+    static constexpr double kMinDecorSize = 0.1, kMaxDecorSize = 10.0;
     // A tunnel's inside must let the ball (0.2 across) roll through without touching it.
     static constexpr double kMinTunnelWidth = 0.3;
     static constexpr double kMinTunnelHeight = 0.25;
@@ -43,6 +45,9 @@ public:
     static constexpr std::size_t kMaxNameLength = 200;
     static constexpr int kLevels = 60;
     static constexpr int kSceneries = 4;
+
+    // The decoration kinds a course may place.
+    static const std::vector<std::string>& decorKinds();
 
     static std::optional<CourseData> parse(const std::string& text, const std::string& name, std::string& error);
     // Only a regular file of at most kMaxBytes is read: a named pipe or a folder is refused

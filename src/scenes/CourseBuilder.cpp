@@ -14,6 +14,7 @@
 #include "platform/render/Meshes.h"
 #include "platform/physics/Rigidbody.h"
 #include "scenes/CourseSurfaces.h"
+#include "scenes/Decor.h"
 #include "scenes/MovingObstacle.h"
 #include "scenes/Looks.h"
 
@@ -282,6 +283,10 @@ void CourseBuilder::build(World& world, GameObject& root, const CourseData& cour
 
     buildSurfaces(world, root, course, g);
     buildMovers(world, root, course, g);
+    if (!course.decor.empty()) {
+        GameObject& decor = world.createObject("Decor", &root);
+        for (const CourseDecor& d : course.decor) buildDecor(world, decor, d.kind, d.position, d.size, d.yaw);
+    }
     buildHole(world, root, course, g);
 }
 

@@ -72,6 +72,18 @@ TEST(CourseMembers, BadValuesAreRefusedNamingTheMember) {
          "obstacle 1: a tunnel's \"size\" must leave the ball room: a width of at least 0.3 and a height of at least 0.25"},
         {R"("obstacles": [{"shape": "tunnel", "at": [0, 0, 3], "size": [1, 0.2, 2]}])",
          "obstacle 1: a tunnel's \"size\" must leave the ball room"},
+        {R"("decor": [{"kind": "statue", "at": [5, 0, 0]}])",
+         "decor 1: unknown decor kind \"statue\"; it must be one of tree, pine, bush"},
+        {R"("decor": [{"at": [5, 0, 0]}])", "decor 1: \"kind\" is missing"},
+        {R"("decor": [{"kind": "tree"}])", "decor 1: \"at\" is missing"},
+        {R"("decor": [{"kind": "tree", "at": [5, 0, 0]}, {"kind": "rock", "at": [1, 0, 4]}])",
+         "decor 2: \"at\" must lie off the fairway"},
+        {R"("decor": [{"kind": "rock", "at": [2, 0, 10]}])", "decor 1: \"at\" must lie off the fairway"},
+        {R"("decor": [{"kind": "tree", "at": [5, 0, 0], "size": 0.05}])",
+         "decor 1: \"size\" must be a number from 0.1 to 10"},
+        {R"("decor": [{"kind": "tree", "at": [5, 0, 0], "yaw": 400}])",
+         "decor 1: \"yaw\" must be a number from -360 to 360"},
+        {R"("decor": {"kind": "tree"})", "\"decor\" must be a list"},
     };
     for (const Case& c : cases) {
         std::string error;

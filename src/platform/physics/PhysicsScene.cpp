@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "platform/engine/GameObject.h"
@@ -18,6 +19,10 @@ namespace {
 
 // How far around a changed static collider sleeping bodies are woken.
 constexpr float kWakeMargin = 0.05f;
+
+// How far outside its triangle a smoothed contact may land: the contact margin and a little
+// penetration, so a ball rolling over a seam keeps the face normal.
+constexpr float kSmoothedContactSlack = 0.02f;
 
 float combine(float a, float b) { return std::clamp(a * b, -10.0f, 10.0f); }
 
@@ -38,15 +43,39 @@ void reprojectOntoSphere(btManifoldPoint& cp, const btCollisionObjectWrapper* sp
     cp.m_localPointB = meshWrap->getCollisionObject()->getWorldTransform().invXform(cp.m_positionWorldOnB);
 }
 
+// How far a point on the triangle's plane lies outside the triangle (0 or less: inside).
+btScalar outsideTriangle(const btTriangleShape& triangle, const btVector3& point) {
+    const btVector3* v = triangle.m_vertices1;
+    btVector3 normal = (v[1] - v[0]).cross(v[2] - v[0]);
+    if (normal.length2() <= SIMD_EPSILON) return 0.0f;
+    normal.normalize();
+    btScalar outside = -BT_LARGE_FLOAT;
+    for (int e = 0; e < 3; ++e) {
+        btVector3 edge = v[(e + 1) % 3] - v[e];
+        btVector3 out = edge.cross(normal);
+        if (out.length2() <= SIMD_EPSILON) continue;
+        outside = std::max(outside, (point - v[e]).dot(out.normalized()));
+    }
+    return outside;
+}
+
 void adjustMeshEdge(btManifoldPoint& cp, const btCollisionObjectWrapper* other, const btCollisionObjectWrapper* mesh,
                     int part, int index) {
     bool triangle = mesh->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE;
     bool meshBody = mesh->getCollisionObject()->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE;
     if (!triangle || !meshBody) return;
-    btVector3 before = cp.m_normalWorldOnB;
+    const btManifoldPoint raw = cp;
     btAdjustInternalEdgeContacts(cp, mesh, other, part, index);
-    if (cp.m_normalWorldOnB != before && other->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
-        reprojectOntoSphere(cp, other, mesh);
+    if (cp.m_normalWorldOnB == raw.m_normalWorldOnB || other->getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE)
+        return;
+    reprojectOntoSphere(cp, other, mesh);
+    // The face normal holds only where the ball's lowest point is over the face. Over the
+    // cup it is not: turned anyway, a ball rode across the hole on the near rim, or sat in
+    // the cup pushed up through the green and hopped there forever. The edge's own contact
+    // is then the true one.
+    const auto& face = *static_cast<const btTriangleShape*>(mesh->getCollisionShape());
+    btVector3 onFace = mesh->getWorldTransform().invXform(cp.m_positionWorldOnB);
+    if (outsideTriangle(face, onFace) > kSmoothedContactSlack) cp = raw;
 }
 
 // Called by Bullet for new contact points of bodies flagged for it: meshes, for their inner

@@ -102,6 +102,9 @@ struct CourseData {
     float wallThickness = 0.12f;
     // Floor areas (x/z rectangles) that get no border walls, such as a drop into water.
     std::vector<std::pair<glm::vec2, glm::vec2>> openEdges;
+    // Thin rectangles over edges where pieces of different heights meet: the floor steps
+    // down there, with a cliff face from the low piece up to the high one.
+    std::vector<std::pair<glm::vec2, glm::vec2>> drops;
 };
 
 }  // namespace hoyo

@@ -320,6 +320,11 @@ CourseData course(const json& j) {
          [&](const json& s) { c.surfaces.push_back(surface(s)); });
     each(list(j, "movers", CourseFile::kMaxMovers), "mover", [&](const json& m) { c.movers.push_back(mover(m)); });
     each(list(j, "decor", CourseFile::kMaxDecor), "decor", [&](const json& d) { c.decor.push_back(decor(d, c.pieces)); });
+    each(list(j, "drops", CourseFile::kMaxDrops), "drop", [&](const json& e) {
+        glm::vec2 a, b;
+        rectangle(e, a, b);
+        c.drops.emplace_back(a, b);
+    });
     each(list(j, "openEdges", CourseFile::kMaxOpenEdges), "open edge", [&](const json& e) {
         glm::vec2 a, b;
         rectangle(e, a, b);

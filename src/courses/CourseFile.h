@@ -33,6 +33,7 @@ public:
     static constexpr double kMaxMoverTravel = 50.0;  // each part of a slider's travel
     static constexpr double kMaxBounce = 1.5;
     static constexpr std::size_t kMaxDecor = 200;
+    static constexpr std::size_t kMaxDrops = 32;
     static constexpr double kMinDecorSize = 0.1, kMaxDecorSize = 10.0;
     // A tunnel's inside must let the ball (0.2 across) roll through without touching it.
     static constexpr double kMinTunnelWidth = 0.3;

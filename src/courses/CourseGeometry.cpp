@@ -104,6 +104,7 @@ CourseGeometry::CourseGeometry(const CourseData& course) : course_(course) {
     if (!heightAt({course.spawn.x, course.spawn.z})) problems_.push_back("the spawn point is off the fairway");
     buildFloor();
     buildWalls();
+    buildCliffs();
     buildSurfaces();
 }
 
@@ -135,6 +136,44 @@ MeshData CourseGeometry::arcWall(const CourseObstacle& arc) {
         if (k == steps - 1) face(i1, o1, o1 + up, i1 + up, middle - (at(d1, arc.r) - at(d0, arc.r)));
     }
     return m;
+}
+
+void CourseGeometry::buildCliffs() {
+    if (course_.drops.empty()) return;
+    // Each cell side on a drop between two covered cells whose floors part there gets an
+    // upright face from the low floor to the high one, facing the low cell: a wall seen
+    // from below, nothing to roll against from above.
+    auto add = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 lowSide) {
+        glm::vec3 n = glm::cross(b - a, c - a);
+        if (glm::length(n) < 1e-8f) return;  // where the floors meet at one end
+        if (glm::dot(n, lowSide - (a + b + c) / 3.0f) < 0.0f) std::swap(b, c);
+        auto base = static_cast<std::uint32_t>(walls_.positions.size());
+        for (glm::vec3 p : {a, b, c}) {
+            walls_.positions.push_back(p);
+            walls_.normals.push_back(glm::normalize(n));
+            walls_.uvs.push_back({(p.x + p.z) * 0.5f, p.y * 0.5f});
+        }
+        walls_.indices.insert(walls_.indices.end(), {base, base + 1, base + 2});
+    };
+    for (int i = i0_; i < i1_; ++i)
+        for (int j = j0_; j < j1_; ++j) {
+            if (!covered(i, j) || inHoleBlock(i, j)) continue;
+            // The side towards +x and the side towards +z, once each.
+            for (int side = 0; side < 2; ++side) {
+                int ni = i + (side == 0 ? 1 : 0), nj = j + (side == 1 ? 1 : 0);
+                if (!covered(ni, nj) || inHoleBlock(ni, nj)) continue;
+                int ai = i + 1, aj = j + 1, bi = side == 0 ? i + 1 : i, bj = side == 0 ? j : j + 1;
+                if (!onDrop((corner(ai, aj) + corner(bi, bj)) * 0.5f)) continue;
+                glm::vec3 a0 = floor_.positions[cellVertex(i, j, ai, aj)], b0 = floor_.positions[cellVertex(i, j, bi, bj)];
+                glm::vec3 a1 = floor_.positions[cellVertex(ni, nj, ai, aj)], b1 = floor_.positions[cellVertex(ni, nj, bi, bj)];
+                if (std::abs(a0.y - a1.y) < 1e-4f && std::abs(b0.y - b1.y) < 1e-4f) continue;
+                bool here = a0.y + b0.y < a1.y + b1.y;  // this cell is the low one
+                glm::vec2 low = cellCentre(course_.hole, here ? i : ni, here ? j : nj);
+                glm::vec3 lowSide(low.x, std::min(a0.y, a1.y), low.y);
+                add(a0, b0, b1, lowSide);
+                add(a0, b1, a1, lowSide);
+            }
+        }
 }
 
 int CourseGeometry::surfaceAt(const std::vector<CourseSurface>& surfaces, glm::vec2 xz) {
@@ -280,13 +319,41 @@ std::uint32_t CourseGeometry::gridVertex(int i, int j) {
     return v;
 }
 
+bool CourseGeometry::onDrop(glm::vec2 p) const {
+    const float eps = 1e-4f;
+    for (auto& [a, b] : course_.drops)
+        if (p.x >= a.x - eps && p.x <= b.x + eps && p.y >= a.y - eps && p.y <= b.y + eps) return true;
+    return false;
+}
+
+const CoursePiece* CourseGeometry::pieceOfCell(int i, int j) const {
+    glm::vec2 centre = cellCentre(course_.hole, i, j);
+    for (const CoursePiece& p : course_.pieces)
+        if (pieceContains(p, centre)) return &p;
+    return nullptr;
+}
+
+std::uint32_t CourseGeometry::cellVertex(int ci, int cj, int i, int j) {
+    glm::vec2 c = corner(i, j);
+    const CoursePiece* piece = course_.drops.empty() ? nullptr : pieceOfCell(ci, cj);
+    if (!piece || !onDrop(c)) return gridVertex(i, j);
+    // Welded with the cells of the same height only, so the tiers part along the drop.
+    float y = pieceHeight(*piece, c);
+    auto key = std::make_tuple(i, j, static_cast<std::int64_t>(std::llround(static_cast<double>(y) * 1e4)));
+    auto at = dropVertices_.find(key);
+    if (at != dropVertices_.end()) return at->second;
+    std::uint32_t v = addVertex({c.x, y, c.y}, {0, 1, 0});
+    dropVertices_.emplace(key, v);
+    return v;
+}
+
 void CourseGeometry::buildFloor() {
     gridIndex_.assign(static_cast<std::size_t>((i1_ - i0_ + 1) * (j1_ - j0_ + 1)), -1);
     for (int i = i0_; i < i1_; ++i)
         for (int j = j0_; j < j1_; ++j) {
             if (!covered(i, j) || inHoleBlock(i, j)) continue;
-            std::uint32_t a = gridVertex(i, j), b = gridVertex(i + 1, j), c = gridVertex(i + 1, j + 1),
-                          d = gridVertex(i, j + 1);
+            std::uint32_t a = cellVertex(i, j, i, j), b = cellVertex(i, j, i + 1, j),
+                          c = cellVertex(i, j, i + 1, j + 1), d = cellVertex(i, j, i, j + 1);
             addTriangleUp(floor_, a, b, c);
             addTriangleUp(floor_, a, c, d);
         }
@@ -400,7 +467,7 @@ void CourseGeometry::buildWalls() {
             if (p.x >= a.x && p.x <= b.x && p.y >= a.y && p.y <= b.y) return true;
         return false;
     };
-    auto floorAt = [&](int i, int j) { return floor_.positions[gridVertex(i, j)].y; };
+    auto floorAt = [&](int ci, int cj, int i, int j) { return floor_.positions[cellVertex(ci, cj, i, j)].y; };
     // Each boundary edge of the grid: a cell side with an uncovered neighbour. Edges are
     // walked per side so that straight runs can be merged for the trigger boxes.
     struct Side {
@@ -437,7 +504,7 @@ void CourseGeometry::buildWalls() {
                     continue;
                 }
                 glm::vec3 out(static_cast<float>(s.di), 0.0f, static_cast<float>(s.dj));
-                glm::vec3 a(a2.x, floorAt(ai, aj), a2.y), b(b2.x, floorAt(bi, bj), b2.y);
+                glm::vec3 a(a2.x, floorAt(i, j, ai, aj), a2.y), b(b2.x, floorAt(i, j, bi, bj), b2.y);
                 glm::vec3 up(0, hgt, 0), o = out * thick;
                 glm::vec3 aBase(a.x, base, a.z), bBase(b.x, base, b.z);
                 // Inner face, top, outer face down to the platform's foot, and end caps so

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <tuple>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,12 +74,19 @@ private:
     void buildSurfaces();
     void smoothNormals();
     std::uint32_t gridVertex(int i, int j);
+    // The vertex of cell (ci, cj)'s corner (i, j): the shared grid vertex, except on a drop,
+    // where each height meeting there gets a vertex of its own.
+    std::uint32_t cellVertex(int ci, int cj, int i, int j);
+    bool onDrop(glm::vec2 p) const;
+    const CoursePiece* pieceOfCell(int i, int j) const;
+    void buildCliffs();
     std::uint32_t addVertex(glm::vec3 p, glm::vec3 n);
 
     const CourseData& course_;
     int i0_ = 0, i1_ = 0, j0_ = 0, j1_ = 0;  // cell index range, cell (i, j) spans corner(i, j)..corner(i+1, j+1)
     std::vector<char> covered_;
     std::vector<std::int64_t> gridIndex_;
+    std::map<std::tuple<int, int, std::int64_t>, std::uint32_t> dropVertices_;
     MeshData floor_, walls_, cup_;
     std::vector<MeshData> surfaces_;
     std::vector<WallRun> runs_;

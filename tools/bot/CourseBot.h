@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,10 +11,16 @@
 namespace hoyo {
 
 class App;
+class ParkedGame;
 
-// Searches shot sequences for one course with the real game, headless: each candidate is
-// played from the level's start through the same steps a script takes, so a printed
-// sequence replays with the same result through `hoyo --headless --script`.
+// Searches shot sequences for one course with the real game, headless, through the same
+// steps a script takes, so a printed sequence replays with the same result through
+// `hoyo --headless --script`.
+//
+// The beam's states are game processes parked by fork() after the shots that led to them
+// (ParkedGame): a candidate shot is tried in a throwaway copy of its parent's process, so
+// nothing is replayed from the level's start and every state is the exact one a replay
+// reaches, game time (and so every moving obstacle) included.
 class CourseBot {
 public:
     struct Shot {
@@ -28,38 +35,59 @@ public:
     struct Result {
         bool holed = false;
         std::vector<Shot> shots;
-        int evaluations = 0;
+        int evaluations = 0;         // candidate shots played
+        bool verified = false;       // replayed from the level's start with the same result
     };
 
     struct Settings {
         int level = 1;
-        int maxShots = 0;            // 0: the level's 3-star value
-        int beam = 3;                // sequences kept per depth
+        int maxShots = 0;              // 0: the level's 3-star value
+        int beam = 4;                  // sequences kept per depth
+        int jobs = 1;                  // candidate shots played at once
         std::filesystem::path dataDir;
-        std::filesystem::path course;  // empty: assets/courses/P<level>.json
+        std::filesystem::path course;  // empty: the level's file in the game's course folder
         double budgetSeconds = 0.0;    // give up the search after this long (0: no limit)
-        bool verbose = false;        // the game's log on the console
+        bool verbose = false;          // the game's log on the console
     };
 
     explicit CourseBot(Settings settings);
     ~CourseBot();
 
     Result search();
-    // Plays the sequence from the start of the level.
+    // Plays the sequence from the start of the level in this process, every frame of it.
     Outcome evaluate(const std::vector<Shot>& shots);
+    // Plays the sequence through parked copies of the game (one per shot, as the search
+    // does) and reports where each shot left the ball: must match evaluate() exactly.
+    std::vector<Outcome> evaluateParked(const std::vector<Shot>& shots);
     // The script that replays a sequence.
     static std::string script(int level, const std::vector<Shot>& shots);
     int threeStarShots() const { return threeStars_; }
+    // The candidate shots from a resting ball.
+    std::vector<Shot> candidates(const Outcome& from) const;
 
 private:
-    std::vector<Shot> candidates(const Outcome& from) const;
+    struct Field;
+    struct Node;
+
+    Outcome outcomeNow();
+    Outcome scored(bool holed, int shots, glm::vec3 ball) const;
+    // Forks the parked root (the level just started) or a branch; throws when it fails.
+    std::unique_ptr<ParkedGame> parkRoot(int id);
+    [[noreturn]] void serve(int id);
+    // Plays one shot and runs frames until the ball rests (or the level ends): what a
+    // candidate is ranked by.
+    Outcome tryShot(Shot shot);
+    // In a throwaway copy: drops what is only drawn, so its frames cost less.
+    void dropScenery();
+    void waitForNextShot();
+    std::filesystem::path nodeDir() const;
 
     Settings settings_;
     std::unique_ptr<App> app_;
     int threeStars_ = 0;
     glm::vec3 hole_{0.0f};
-    struct Field;
     std::unique_ptr<Field> field_;
+    int nextNode_ = 0;
 };
 
 }  // namespace hoyo

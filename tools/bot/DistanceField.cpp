@@ -74,4 +74,29 @@ float DistanceField::at(glm::vec2 xz) const {
     return d + glm::length(xz - (origin_ + glm::vec2(i, j) * cell_)) * 0.5f;
 }
 
+
+glm::vec2 DistanceField::ahead(glm::vec2 xz, float reach) const {
+    int i = static_cast<int>(std::round((xz.x - origin_.x) / cell_));
+    int j = static_cast<int>(std::round((xz.y - origin_.y) / cell_));
+    if (sample(i, j) >= kOff) return xz;
+    // Steepest descent over the 8 neighbours follows the shortest way the field was built by.
+    float walked = 0.0f;
+    while (walked < reach && sample(i, j) > 0.0f) {
+        int bi = i, bj = j;
+        float best = sample(i, j);
+        for (int di = -1; di <= 1; ++di)
+            for (int dj = -1; dj <= 1; ++dj)
+                if (float d = sample(i + di, j + dj); d < best) {
+                    best = d;
+                    bi = i + di;
+                    bj = j + dj;
+                }
+        if (bi == i && bj == j) break;
+        walked += (bi != i && bj != j ? 1.41421356f : 1.0f) * cell_;
+        i = bi;
+        j = bj;
+    }
+    return origin_ + glm::vec2(i, j) * cell_;
+}
+
 }  // namespace hoyo

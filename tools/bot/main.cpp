@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     cli.add_option("--max-shots", settings.maxShots, "Most shots to try (default: the level's 3-star value)");
     cli.add_option("--beam", settings.beam, "Sequences kept at each depth")->check(CLI::Range(1, 64));
+    cli.add_option("--jobs", settings.jobs, "Candidate shots played at once (processes)")->check(CLI::Range(1, 64));
     cli.add_option("--budget", settings.budgetSeconds, "Give up after this many seconds of search (0: no limit)")
         ->check(CLI::Range(0.0, 86400.0));
     cli.add_flag("--verbose", verbose, "Show the game's log");
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
         }
         hoyo::CourseBot bot(settings);
         auto result = bot.search();
+        if (!result.verified)
+            std::cerr << "hoyo-bot: the sequence found did not replay the same from the level's start\n";
         std::cout << "# level " << settings.level << ": " << (result.holed ? "holed" : "not holed") << " in "
                   << result.shots.size() << " shot(s), 3-star value " << bot.threeStarShots() << ", "
                   << result.evaluations << " evaluations\n";

@@ -31,6 +31,7 @@ struct Mood {
     glm::vec3 ambient;
     glm::vec3 fairway;  // multiplies the mown stripes
     glm::vec3 border;
+    glm::vec2 haze;  // distances where far things start fading into the sky, and are gone
 };
 
 // Paints the play camera's sky and sets the sun once the play scene's camera and light exist.
@@ -38,7 +39,11 @@ class SceneryMood : public Component {
 public:
     Mood mood{};
     void start() override {
-        if (Camera* camera = Camera::main(world())) camera->backgroundColor = mood.sky;
+        if (Camera* camera = Camera::main(world())) {
+            camera->backgroundColor = mood.sky;
+            camera->fogStart = mood.haze.x;
+            camera->fogEnd = mood.haze.y;
+        }
         if (Light* sun = world().findObjectOfType<Light>()) {
             sun->setDirection(mood.sunDirection);
             sun->color = mood.sunColour;
@@ -163,7 +168,8 @@ public:
                                                        relief(p - glm::vec2(0, e)) - relief(p + glm::vec2(0, e))));
                 mesh->positions.push_back({p.x, base_ + r, p.y});
                 mesh->normals.push_back(n);
-                mesh->uvs.push_back({noise(p / 9.0f, seed_ + 7) * 0.9f + 0.05f, band(r)});
+                float patch = 0.65f * noise(p / 11.0f, seed_ + 7) + 0.35f * noise(p / 3.5f, seed_ + 9);
+                mesh->uvs.push_back({patch * 0.9f + 0.05f, band(r)});
             }
         for (int j = 0; j + 1 < nz; ++j)
             for (int i = 0; i + 1 < nx; ++i) {
@@ -281,7 +287,8 @@ glm::vec3 mixAll(float t, std::initializer_list<std::pair<float, glm::vec3>> sto
 
 // --- grass: a meadow with rolling hills, trees, rocks and flowers under a soft blue sky.
 const Mood kGrassMood{{0.58f, 0.80f, 0.97f, 1.0f}, {-0.4f, -1.0f, 0.55f}, {1.0f, 0.97f, 0.90f}, 1.0f,
-                      {0.40f, 0.44f, 0.52f},        {1.0f, 1.0f, 1.0f},   {0.62f, 0.42f, 0.24f}};
+                      {0.40f, 0.44f, 0.52f},        {1.0f, 1.0f, 1.0f},   {0.62f, 0.42f, 0.24f},
+                      {60.0f, 240.0f}};
 
 void grassland(Site& site) {
     unsigned seed = site.seed();
@@ -295,17 +302,18 @@ void grassland(Site& site) {
         return glm::mix(grass, glm::vec3(0.24f, 0.38f, 0.16f), glm::smoothstep(2.0f, 8.0f, r));
     });
     using W = Site::Where;
-    site.scatter({"flowers", 40, 0.8f, 1.4f, 3.0f, 22.0f, W::Land, false, 1.2f});
-    site.scatter({"bush", 30, 0.8f, 1.4f, 3.5f, 30.0f});
+    site.scatter({"flowers", 70, 0.8f, 1.4f, 3.0f, 25.0f, W::Land, false, 1.2f});
+    site.scatter({"bush", 45, 0.8f, 1.4f, 3.5f, 30.0f});
     site.scatter({"tree", 70, 0.9f, 1.7f, 5.0f, 65.0f});
     site.scatter({"pine", 40, 1.0f, 1.9f, 12.0f, 70.0f});
-    site.scatter({"rock", 25, 0.5f, 1.4f, 3.5f, 50.0f});
+    site.scatter({"rock", 30, 0.4f, 1.4f, 3.5f, 50.0f});
 }
 
 // --- water: the course stands in a lake with reeds and lily pads; shores with jetties,
 // trees and a boat or two.
 const Mood kWaterMood{{0.66f, 0.85f, 0.98f, 1.0f}, {-0.55f, -1.0f, 0.35f}, {1.0f, 0.98f, 0.94f}, 1.0f,
-                      {0.38f, 0.45f, 0.55f},        {0.92f, 1.0f, 0.96f}, {0.80f, 0.80f, 0.78f}};
+                      {0.38f, 0.45f, 0.55f},        {0.92f, 1.0f, 0.96f}, {0.80f, 0.80f, 0.78f},
+                      {70.0f, 260.0f}};
 
 void lakes(Site& site) {
     unsigned seed = site.seed();
@@ -343,7 +351,8 @@ void lakes(Site& site) {
 
 // --- desert: sand and dunes, cacti, rocks and red mesas under a warm sky and a low sun.
 const Mood kDesertMood{{0.99f, 0.84f, 0.62f, 1.0f}, {-0.75f, -0.7f, 0.35f}, {1.0f, 0.86f, 0.66f}, 1.1f,
-                       {0.48f, 0.38f, 0.32f},        {1.0f, 0.93f, 0.64f},  {0.80f, 0.46f, 0.30f}};
+                       {0.48f, 0.38f, 0.32f},        {1.0f, 0.93f, 0.64f},  {0.80f, 0.46f, 0.30f},
+                       {45.0f, 220.0f}};
 
 void desert(Site& site) {
     unsigned seed = site.seed();
@@ -361,15 +370,17 @@ void desert(Site& site) {
     });
     using W = Site::Where;
     site.scatter({"mesa", 14, 1.5f, 3.5f, 35.0f, 95.0f, W::Land, false, 5.0f});
-    site.scatter({"cactus", 45, 0.7f, 1.5f, 3.5f, 45.0f, W::Land, false, 2.0f});
+    site.scatter({"cactus", 60, 0.7f, 1.5f, 3.5f, 45.0f, W::Land, false, 2.0f});
     site.scatter({"rock", 30, 0.5f, 1.8f, 3.5f, 50.0f});
+    site.scatter({"rock", 40, 0.25f, 0.5f, 3.0f, 16.0f, W::Land, false, 2.0f});
     site.scatter({"dune", 8, 0.8f, 1.5f, 12.0f, 40.0f, W::Land, false, 5.0f});
     site.scatter({"bush", 10, 0.5f, 0.8f, 4.0f, 30.0f});
 }
 
 // --- beach: sand with palms, umbrellas and towels along a sea with a shoreline.
 const Mood kBeachMood{{0.48f, 0.78f, 0.99f, 1.0f}, {-0.3f, -1.0f, 0.45f}, {1.0f, 0.98f, 0.92f}, 1.08f,
-                      {0.42f, 0.47f, 0.55f},        {0.86f, 0.92f, 0.80f}, {0.70f, 0.58f, 0.38f}};
+                      {0.42f, 0.47f, 0.55f},        {0.86f, 0.92f, 0.80f}, {0.70f, 0.58f, 0.38f},
+                      {70.0f, 260.0f}};
 
 void beach(Site& site) {
     unsigned seed = site.seed();

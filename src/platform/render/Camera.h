@@ -15,6 +15,10 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     glm::vec4 backgroundColor{0.53f, 0.75f, 0.92f, 1.0f};
+    // Distance haze: from fogStart to fogEnd (distances from the camera) meshes fade into
+    // the background colour, so far ground meets the sky softly. fogEnd 0: no haze.
+    float fogStart = 0.0f;
+    float fogEnd = 0.0f;
     int depth = 0;  // cameras draw in increasing depth
 
     // The enabled camera on an active object tagged "MainCamera", else the first enabled

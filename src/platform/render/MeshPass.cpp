@@ -187,6 +187,8 @@ void MeshPass::draw(const Camera& camera, double time) {
     meshProgram_.set("uCameraPosition", camera.transform().position());
     meshProgram_.set("uTime", static_cast<float>(time));
     meshProgram_.set("uShadowTexel", 1.0f / static_cast<float>(shadowMap_.size()));
+    meshProgram_.set("uFogColor", glm::vec3(camera.backgroundColor));
+    meshProgram_.set("uFogRange", camera.fogEnd > camera.fogStart ? glm::vec2(camera.fogStart, camera.fogEnd) : glm::vec2(0.0f));
     shadowMap_.bindTexture(kShadowUnit);
     glEnable(GL_DEPTH_TEST);
     // The view mirrors our left-handed world into GL's, so outward faces wind clockwise.

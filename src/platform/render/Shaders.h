@@ -71,6 +71,8 @@ inline constexpr const char* kMeshFragment =
     "uniform int uWater;\n"
     "uniform float uTime;\n"
     "uniform float uShadowTexel;\n"
+    "uniform vec3 uFogColor;\n"
+    "uniform vec2 uFogRange;\n"  // start and end distance; end 0: no fog
     "uniform sampler2D uTexture;\n"
     "uniform sampler2DShadow uShadowMap;\n"
     "out vec4 fragColor;\n"
@@ -84,10 +86,15 @@ inline constexpr const char* kMeshFragment =
     "        for (int y = -1; y <= 1; ++y) sum += texture(uShadowMap, p + vec3(vec2(x, y) * 1.5 * uShadowTexel, 0.0));\n"
     "    return sum / 9.0;\n"
     "}\n"
+    "vec4 hazed(vec4 c) {\n"
+    "    if (uFogRange.y <= 0.0) return c;\n"
+    "    float f = smoothstep(uFogRange.x, uFogRange.y, distance(vWorld, uCameraPosition));\n"
+    "    return vec4(mix(c.rgb, uFogColor, f), mix(c.a, 1.0, f));\n"
+    "}\n"
     "void main() {\n"
     "    vec4 albedo = vColor;\n"
     "    if (uTextured == 1) albedo *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));\n"
-    "    if (uLit == 0) { fragColor = albedo; return; }\n"
+    "    if (uLit == 0) { fragColor = hazed(albedo); return; }\n"
     "    vec3 n = uWater == 1 ? waveNormal(vWorld.xz, uTime) : normalize(vNormal);\n"
     "    vec3 l = -uLightDirection;\n"
     "    vec3 v = normalize(uCameraPosition - vWorld);\n"
@@ -102,7 +109,7 @@ inline constexpr const char* kMeshFragment =
     "        float grazing = pow(1.0 - max(dot(n, v), 0.0), 3.0);\n"
     "        color = mix(color, uAmbient + uLightColor * 0.35, 0.5 * grazing) + vec3(0.15) * crest * lightSeen;\n"
     "    }\n"
-    "    fragColor = vec4(color, albedo.a);\n"
+    "    fragColor = hazed(vec4(color, albedo.a));\n"
     "}\n";
 
 inline constexpr const char* kShadowVertex =

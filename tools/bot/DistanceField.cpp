@@ -1,5 +1,6 @@
 #include "DistanceField.h"
 
+#include <algorithm>
 #include <cmath>
 #include <queue>
 
@@ -27,9 +28,32 @@ DistanceField::DistanceField(const CourseData& course, float cell) : cell_(cell)
                 glm::vec2 d = p - glm::vec2(o.position.x, o.position.z);
                 float yaw = glm::radians(o.yaw);
                 glm::vec2 local(d.x * std::cos(yaw) - d.y * std::sin(yaw), d.x * std::sin(yaw) + d.y * std::cos(yaw));
-                bool inside = o.shape == CourseObstacle::Shape::Box
-                                  ? std::abs(local.x) < o.size.x * 0.5f + margin && std::abs(local.y) < o.size.z * 0.5f + margin
-                                  : glm::length(d) < o.size.x * 0.5f + margin;
+                bool inside = false;
+                switch (o.shape) {
+                    case CourseObstacle::Shape::Box:
+                        inside = std::abs(local.x) < o.size.x * 0.5f + margin && std::abs(local.y) < o.size.z * 0.5f + margin;
+                        break;
+                    case CourseObstacle::Shape::Cylinder:
+                    case CourseObstacle::Shape::Bumper:
+                        inside = glm::length(d) < o.size.x * 0.5f + margin;
+                        break;
+                    case CourseObstacle::Shape::Tunnel: {
+                        // Only its side walls block; the ball rolls through the inside.
+                        float across = std::abs(local.x);
+                        inside = std::abs(local.y) < o.size.z * 0.5f + margin && across > o.size.x * 0.5f - margin &&
+                                 across < o.size.x * 0.5f + course.wallThickness + margin;
+                        break;
+                    }
+                    case CourseObstacle::Shape::Arc: {
+                        glm::vec2 c = p - o.centre;
+                        float angle = glm::degrees(std::atan2(c.x, c.y));
+                        float from = std::fmod(angle - o.a0 + 720.0f, 360.0f);
+                        float slack = glm::degrees(margin / std::max(o.r, 0.05f));
+                        inside = std::abs(glm::length(c) - o.r) < o.thickness * 0.5f + margin &&
+                                 (from <= o.a1 - o.a0 + slack || from >= 360.0f - slack);
+                        break;
+                    }
+                }
                 if (inside) walkable = false;
             }
             open[static_cast<std::size_t>(index(i, j))] = walkable;

@@ -1,6 +1,6 @@
 // Feeds bytes to the course reader as a file's text; a course it accepts is built by the
 // geometry builder, which must then find no problem the reader missed and make only sound
-// meshes.
+// meshes (floor, walls with cliffs, cup, surface patches, arcs), and movers stay posed.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +9,7 @@
 
 #include "courses/CourseFile.h"
 #include "courses/CourseGeometry.h"
+#include "courses/MoverMotion.h"
 
 namespace {
 
@@ -36,5 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkMesh(geometry.floor());
     checkMesh(geometry.walls());
     checkMesh(geometry.cup());
+    for (const hoyo::MeshData& m : geometry.surfaceMeshes()) checkMesh(m);
+    for (const hoyo::CourseObstacle& o : course->obstacles)
+        if (o.shape == hoyo::CourseObstacle::Shape::Arc) checkMesh(hoyo::CourseGeometry::arcWall(o));
+    // A mover's pose stays finite at any time, hours in too.
+    for (const hoyo::CourseMover& m : course->movers)
+        for (double t : {0.0, 0.37, 1e5}) {
+            hoyo::MoverMotion::Pose p = hoyo::MoverMotion::poseAt(m, 0.0f, t);
+            if (!std::isfinite(p.position.x + p.position.y + p.position.z) ||
+                !std::isfinite(p.rotation.w + p.rotation.x + p.rotation.y + p.rotation.z))
+                std::abort();
+        }
     return 0;
 }

@@ -14,9 +14,9 @@ namespace hoyo {
 // file and the member at fault, never a crash.
 class CourseFile {
 public:
-    // What a course may hold. The shipped courses fit in 11 x 18 units with one obstacle;
-    // these leave a lot of room while keeping the floor grid, the walls and the number of
-    // objects small enough for a phone (docs/courses.md lists them).
+    // What a course may hold: room for any phone minigolf hole, while keeping the floor
+    // grid, the walls and the number of objects small enough for a phone (docs/courses.md
+    // lists them).
     static constexpr std::size_t kMaxBytes = 256 * 1024;
     static constexpr double kMaxCoordinate = 200.0;   // every x, y and z, and every height
     static constexpr double kMaxFairwaySide = 100.0;  // the fairway's bounding rectangle...

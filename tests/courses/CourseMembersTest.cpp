@@ -84,6 +84,9 @@ TEST(CourseMembers, BadValuesAreRefusedNamingTheMember) {
         {R"("decor": [{"kind": "tree", "at": [5, 0, 0], "yaw": 400}])",
          "decor 1: \"yaw\" must be a number from -360 to 360"},
         {R"("decor": {"kind": "tree"})", "\"decor\" must be a list"},
+        {R"("drops": [{"from": [-2, 4.9], "to": [2, 4.9]}])", "drop 1: an area has no extent"},
+        {R"("drops": [{"from": [-2, 4.9]}])", "drop 1: \"to\" is missing"},
+        {R"("drops": [1])", "drop 1: it must be an object"},
     };
     for (const Case& c : cases) {
         std::string error;

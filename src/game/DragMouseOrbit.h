@@ -6,8 +6,9 @@
 
 namespace hoyo {
 
-// The play camera: orbits the ball by touch, zooms by scroll within limits, comes closer
-// when something stands between ball and camera, and re-aims at the hole after a shot.
+// The play camera: orbits the ball by touch, zooms by scroll within limits, looks over
+// what stands between ball and camera (or comes in front of it), and re-aims at the hole
+// after a shot.
 class DragMouseOrbit : public Component {
 public:
     Ref<GameObject> target;

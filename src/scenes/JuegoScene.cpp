@@ -174,7 +174,12 @@ void buildJuegoScene(World& world) {
 
     GameObject& rig = world.createObject("CameraRig");
     rig.addComponent<BallFollower>().ball = ball;
-    GameObject& cameraObject = world.createObject("Main Camera", &rig);
+    // The camera re-aims along the line from its parent's origin to the hole, and a line
+    // that rises is read as the steepest pitch: hung this far above the ball, the line
+    // falls toward any hole but one high above the ball, so the view faces the hole.
+    GameObject& mount = world.createObject("CameraMount", &rig);
+    mount.transform().setLocalPosition({0.0f, 2.5f, 0.0f});
+    GameObject& cameraObject = world.createObject("Main Camera", &mount);
     cameraObject.setTag("MainCamera");
     cameraObject.transform().setLocalEulerAngles({28.0f, 0.0f, 0.0f});
     auto& camera = cameraObject.addComponent<Camera>();

@@ -65,24 +65,48 @@ TEST_F(Orbit, ScrollStaysWithinTheLimits) {
     EXPECT_FLOAT_EQ(orbit->distance, 4.0f);
 }
 
-TEST_F(Orbit, AnObstacleBetweenBallAndCameraShortensTheRadius) {
+// What stands between ball and camera (pitched 30 degrees, 10 away, behind the ball along
+// -z): a wall the camera can look over, a roof it cannot, and one that queries look through.
+TEST_F(Orbit, TheCameraLooksOverAnObstacleOrComesInFrontOfIt) {
     PhysicsWorld physics;
     world.setService<PhysicsWorld>(&physics);
     world.addSystem(physics);
-    // A wall across the line from the ball to the camera (pitched 30 degrees), 2.95 units
-    // from the ball along z.
     GameObject& wall = world.createObject("Wall");
     wall.transform().setPosition({0, 0.1f, -3.0f});
     wall.addComponent<BoxCollider>().size = {4, 4, 0.1f};
+    GameObject& roof = world.createObject("Roof");
+    roof.transform().setPosition({0, 1.5f, 0});
+    auto& roofBox = roof.addComponent<BoxCollider>();
+    roofBox.size = {30, 0.1f, 30};
+    roofBox.ignoreQueries = true;
     physics.adopt(world);
-    orbit->distance = 10.0f;
+    orbit->distanceMin = orbit->distanceMax = orbit->distance = 10.0f;
+    auto seen = [&] {
+        RaycastHit hit;
+        return !physics.linecast(target->transform().position(), camera->transform().position(), hit);
+    };
+    auto radius = [&] { return glm::distance(camera->transform().position(), target->transform().position()); };
+
     frames(3);
-    EXPECT_NEAR(orbit->distance, 10.0f - 2.95f / std::cos(glm::radians(30.0f)), 0.02f);
+    EXPECT_TRUE(seen()) << "over the wall";
+    EXPECT_NEAR(radius(), 10.0f, 1e-3f);
+    EXPECT_GT(camera->transform().eulerAngles().x, 30.0f + 1.0f);
+    EXPECT_FLOAT_EQ(orbit->pitch(), 30.0f) << "the finger's pitch is kept for when the view is clear again";
+
+    roofBox.ignoreQueries = false;
+    frames(2);
+    EXPECT_TRUE(seen()) << "under the roof, in front of the wall";
+    EXPECT_LT(radius(), 3.0f);
+    EXPECT_FLOAT_EQ(orbit->distance, 10.0f);
+
+    roofBox.ignoreQueries = true;
     wall.getComponent<BoxCollider>()->ignoreQueries = true;
     frames(2);
-    EXPECT_FLOAT_EQ(orbit->distance, 10.0f) << "a collider that queries look through does not shorten it";
+    EXPECT_NEAR(radius(), 10.0f, 1e-3f) << "colliders that queries look through change nothing";
+    EXPECT_NEAR(camera->transform().eulerAngles().x, 30.0f, 1e-3f);
     world.removeSystem(physics);
     world.destroy(wall);
+    world.destroy(roof);
     frames(1);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CoursePlay.h"
+#include "CourseWorld.h"
 #include "courses/CourseFile.h"
 #include "courses/CourseGeometry.h"
 
@@ -44,6 +45,33 @@ TEST(Surfaces, FirstListedWinsAndEachPatchIsDrawnWhereItWins) {
         EXPECT_NEAR(p.y, CourseGeometry::kSurfaceLift, 1e-5f);
         EXPECT_GE(glm::distance(glm::vec2(p.x, p.z), glm::vec2(0, 70)), CourseGeometry::kCupRadius);
     }
+}
+
+// Across a strip of sand the ball loses speed, not height: the floor under the patch's edges
+// is the same welded mesh, so nothing lifts it.
+TEST(Surfaces, ABallCrossesAPatchSmoothlyAndSlowsOnlyOnIt) {
+    auto cross = [](const std::string& surfaces, float& lowest, float& highest) {
+        test::CourseWorld w;
+        w.build(strip(surfaces));
+        Rigidbody& ball = w.ball({0.0f, CourseBuilder::kBallRadius, 0.0f});
+        ball.setVelocity({0, 0, 12});
+        ball.setAngularVelocity({12 / CourseBuilder::kBallRadius, 0, 0});
+        lowest = 1.0f;
+        highest = 0.0f;
+        while (w.ballAt().z < 2.5f && glm::length(ball.velocity()) > 0.0f) {
+            w.steps(1);
+            lowest = std::min(lowest, w.ballAt().y);
+            highest = std::max(highest, w.ballAt().y);
+        }
+        return glm::length(ball.velocity());
+    };
+    float lo = 0, hi = 0;
+    const float green = cross("", lo, hi);
+    const float sand = cross(R"(, "surfaces": [{"type": "sand", "from": [-2, 1], "to": [2, 1.6]}])", lo, hi);
+    EXPECT_GT(sand, 0.0f) << "through the strip";
+    EXPECT_LT(sand, green * 0.8f) << "sand " << sand << " against green " << green;
+    EXPECT_NEAR(lo, CourseBuilder::kBallRadius, 2e-3f);
+    EXPECT_NEAR(hi, CourseBuilder::kBallRadius, 2e-3f) << "no hop at the patch's edges";
 }
 
 // A full shot along a long strip, the strip all green or all one surface from just past

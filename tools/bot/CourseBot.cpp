@@ -403,6 +403,29 @@ std::vector<CourseBot::Outcome> CourseBot::evaluateParked(const std::vector<Shot
     return out;
 }
 
+std::vector<CourseBot::Outcome> CourseBot::tryFrom(const std::vector<Shot>& prefix, const std::vector<Shot>& tries) {
+    std::filesystem::create_directories(nodeDir());
+    std::unique_ptr<ParkedGame> game = parkRoot(nextNode_++);
+    if (!game->connect()) throw std::runtime_error("the bot's copy of the game did not start the level");
+    for (const Shot& s : prefix) {
+        auto child = std::make_unique<ParkedGame>(nodeDir(), nextNode_);
+        game->branch(nextNode_++, s.dx, s.dz);
+        if (!child->connect()) throw std::runtime_error("a branch of the game did not park");
+        game = std::move(child);
+    }
+    std::vector<Outcome> out(tries.size());
+    for (std::size_t k = 0; k < tries.size(); ++k)
+        if (!game->tryShot(static_cast<int>(k), tries[k].dx, tries[k].dz))
+            throw std::runtime_error("a parked copy of the game went away");
+    for (std::size_t k = 0; k < tries.size(); ++k) {
+        auto r = game->read();
+        if (!r) throw std::runtime_error("a parked copy of the game went away");
+        if (r->id >= 0 && static_cast<std::size_t>(r->id) < out.size())
+            out[static_cast<std::size_t>(r->id)] = scored(r->holed != 0, r->shots, r->ball);
+    }
+    return out;
+}
+
 std::string CourseBot::script(int level, const std::vector<Shot>& shots) {
     std::ostringstream out;
     out << "level " << level << "\n" << "frames " << kSettleFrames << "\n";

@@ -59,6 +59,9 @@ public:
     // Plays the sequence through parked copies of the game (one per shot, as the search
     // does) and reports where each shot left the ball: must match evaluate() exactly.
     std::vector<Outcome> evaluateParked(const std::vector<Shot>& shots);
+    // Parks the game after `prefix`, then tries each shot from there as the search does
+    // (throwaway copies that stop when the ball rests); outcomes in the order given.
+    std::vector<Outcome> tryFrom(const std::vector<Shot>& prefix, const std::vector<Shot>& tries);
     // The script that replays a sequence.
     static std::string script(int level, const std::vector<Shot>& shots);
     int threeStarShots() const { return threeStars_; }

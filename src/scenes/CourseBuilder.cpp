@@ -55,6 +55,7 @@ void buildSurfaces(World& world, GameObject& root, const CourseData& course, con
         GameObject& patch = visual(world, root, "Surface " + std::to_string(k + 1),
                                    std::make_shared<MeshData>(g.surfaceMeshes()[k]), surfaceLook(course.surfaces[k].type));
         patch.getComponent<MeshRenderer>()->material.castShadows = false;
+        patch.getComponent<MeshRenderer>()->material.ground = true;  // the aim marks draw on it
     }
     auto& feel = root.addComponent<CourseSurfaces>();
     feel.surfaces = course.surfaces;

@@ -44,6 +44,7 @@ Material overlay(glm::vec4 colour) {
     m.lit = false;
     m.castShadows = false;
     m.receiveShadows = false;
+    m.decal = true;  // over the turf on any slope, never on a wall or past the fairway
     return m;
 }
 

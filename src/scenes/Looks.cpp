@@ -38,6 +38,7 @@ Material Looks::grass() {
     Material m;
     m.color = glm::vec4(1.0f);
     m.texture = stripes();
+    m.ground = true;  // the aim marks draw on it
     return m;
 }
 

@@ -124,6 +124,31 @@ TEST_F(Screenshot, BoxShadowDarkensTheGroundOnlyWithShadowsOn) {
     }
 }
 
+// An aim mark lies partly under the ground's surface (as on a slope), runs under a box and
+// past the ground's edge: it shows whole on the ground, and neither on the box nor in the sky.
+TEST_F(Screenshot, DecalsDrawOnlyOverVisibleGround) {
+    Camera& cam = addCamera({0, 6, -6}, {0, 0, 0}, kSky);
+    Material ground;
+    ground.color = kGrey;
+    ground.lit = false;
+    ground.ground = true;
+    addMesh("Ground", Meshes::plane(4, 4), ground, {0, 0, 0});
+    Material red;
+    red.color = kRed;
+    red.lit = false;
+    addMesh("Box", Meshes::box({1, 1, 1}), red, {0, 0.5f, 0});
+    Material mark;
+    mark.color = {1.0f, 0.85f, 0.2f, 1.0f};
+    mark.lit = false;
+    mark.decal = true;
+    addMesh("Mark", Meshes::plane(12, 0.6f), mark, {0, -0.02f, 0});
+    Image frame = drawFrame();
+    EXPECT_COLOR_NEAR(pixel(frame, onScreen(cam, {1.5f, 0, 0})), mark.color, 0.05f);
+    EXPECT_COLOR_NEAR(pixel(frame, onScreen(cam, {0, 1.0f, -0.5f})), kRed, 0.05f);
+    EXPECT_COLOR_NEAR(pixel(frame, onScreen(cam, {5.0f, 0, 0})), kSky, 0.05f);
+    EXPECT_COLOR_NEAR(pixel(frame, onScreen(cam, {1.5f, 0, 1.2f})), kGrey, 0.05f);
+}
+
 TEST_F(Screenshot, DisabledRendererAndInactiveObjectAreNotDrawn) {
     buildBoxScene();
     box->setEnabled(false);

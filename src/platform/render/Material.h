@@ -18,6 +18,11 @@ struct Material {
     bool castShadows = true;
     // An animated water surface: moving waves and highlights. Best on a subdivided plane.
     bool water = false;
+    // The ground the aim marks lie on: the pixels it leaves visible take decals.
+    bool ground = false;
+    // Drawn last and only over visible ground, with no depth test: an aim mark reads whole on
+    // any slope, and never shows on a wall, an obstacle or the ball, or past the fairway.
+    bool decal = false;
 
     bool transparent() const { return color.a < 0.999f; }
     // Loads the texture from a PNG or JPEG file; false (and an error line) when it can't,

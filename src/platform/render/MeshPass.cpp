@@ -75,7 +75,8 @@ void MeshPass::readLight(World& world) {
 
 std::uint8_t MeshPass::flagsOf(const Material& m) {
     return static_cast<std::uint8_t>((m.lit ? Lit : 0) | (m.receiveShadows ? Receive : 0) | (m.castShadows ? Cast : 0) |
-                                     (m.water ? Water : 0) | (m.transparent() ? Transparent : 0));
+                                     (m.water ? Water : 0) | (m.transparent() ? Transparent : 0) |
+                                     (m.ground ? Ground : 0) | (m.decal ? Decal : 0));
 }
 
 void MeshPass::gather(World& world) {
@@ -197,18 +198,31 @@ void MeshPass::draw(const Camera& camera, double time) {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    drawRuns(false);
+    // The stencil holds 1 where ground is the nearest thing drawn: whatever is drawn over it
+    // later (a wall in front, the ball, water) writes 0 there again.
+    glEnable(GL_STENCIL_TEST);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    drawRuns(Pass::Opaque);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawRuns(true);
+    drawRuns(Pass::Transparent);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glStencilFunc(GL_EQUAL, 1, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    drawRuns(Pass::Decals);
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }
 
-void MeshPass::drawRuns(bool transparent) {
+void MeshPass::drawRuns(Pass pass) {
     for (const Run& run : runs_) {
-        if (static_cast<bool>(run.flags & Transparent) != transparent) continue;
+        Pass own = run.flags & Decal ? Pass::Decals : run.flags & Transparent ? Pass::Transparent : Pass::Opaque;
+        if (own != pass) continue;
+        if (pass != Pass::Decals) glStencilFunc(GL_ALWAYS, run.flags & Ground ? 1 : 0, 0xFF);
         meshProgram_.set("uLit", run.flags & Lit ? 1 : 0);
         meshProgram_.set("uShadowed", shadows_ && (run.flags & Receive) ? 1 : 0);
         meshProgram_.set("uWater", run.flags & Water ? 1 : 0);

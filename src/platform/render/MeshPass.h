@@ -47,7 +47,7 @@ private:
         glm::vec4 normalMatrix[3];
         glm::vec4 color;
     };
-    enum Flag : std::uint8_t { Lit = 1, Receive = 2, Cast = 4, Water = 8, Transparent = 16 };
+    enum Flag : std::uint8_t { Lit = 1, Receive = 2, Cast = 4, Water = 8, Transparent = 16, Ground = 32, Decal = 64 };
     struct Item {
         const GpuMesh* mesh;
         const GpuTexture* texture;
@@ -74,7 +74,8 @@ private:
     void buildRuns();
     void fitShadow();
     void pointInstances(GLsizei first) const;
-    void drawRuns(bool transparent);
+    enum class Pass { Opaque, Transparent, Decals };
+    void drawRuns(Pass pass);
 
     ShaderProgram meshProgram_;
     ShaderProgram shadowProgram_;

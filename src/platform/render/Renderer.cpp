@@ -97,7 +97,9 @@ void Renderer::draw(World& world) {
         const glm::vec4& bg = camera->backgroundColor;
         glClearColor(bg.r, bg.g, bg.b, bg.a);
         glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glStencilMask(0xFF);
+        glClearStencil(0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         meshes_->draw(*camera, world.time().time());
     }
 

@@ -26,7 +26,16 @@ const MeshHandle& unitCylinder() {  // radius 0.5, height 1, centred
     return mesh;
 }
 const MeshHandle& unitSphere() {  // radius 0.5
-    static const MeshHandle mesh = Meshes::sphere(0.5f, 16, 10);
+    static const MeshHandle mesh = Meshes::sphere(0.5f, 14, 9);
+    return mesh;
+}
+// Small parts (blooms, berries, knobs) need few triangles: a scenery draws hundreds.
+const MeshHandle& smallSphere() {
+    static const MeshHandle mesh = Meshes::sphere(0.5f, 7, 5);
+    return mesh;
+}
+const MeshHandle& stick() {  // a thin cylinder: radius 0.5, height 1, centred, six sides
+    static const MeshHandle mesh = Meshes::cylinder(0.5f, 1.0f, 6);
     return mesh;
 }
 const MeshHandle& lumpSphere() {  // few facets: reads as stone
@@ -189,7 +198,7 @@ void bush(Kit& k) {
     k.add("Leaves", unitSphere(), paint({0.18f, 0.44f, 0.18f}), {-0.42f, 0.22f, -0.12f}, {0.7f, 0.55f, 0.7f});
     if (k.pick(2) == 0)
         for (int i = 0; i < 4; ++i)
-            k.add("Berry", unitSphere(), Looks::named("red"),
+            k.add("Berry", smallSphere(), Looks::named("red"),
                   {0.5f * std::sin(i * 1.7f), 0.45f + 0.08f * static_cast<float>(i % 2), 0.45f * std::cos(i * 1.7f)},
                   glm::vec3(0.09f));
 }
@@ -203,15 +212,13 @@ void rock(Kit& k) {
 
 void flowers(Kit& k) {
     const glm::vec3 petals[] = {{0.95f, 0.30f, 0.35f}, {0.98f, 0.85f, 0.25f}, {0.97f, 0.97f, 0.95f}, {0.75f, 0.45f, 0.90f}};
-    Material stem = paint({0.25f, 0.55f, 0.2f});
-    k.add("Leaves", unitSphere(), paint({0.18f, 0.40f, 0.16f}), {0, 0.03f, 0}, {0.8f, 0.1f, 0.65f});
-    for (int i = 0; i < 9; ++i) {
-        float a = static_cast<float>(i) * 2.4f, r = 0.12f + 0.055f * static_cast<float>(i);
+    k.add("Leaves", unitSphere(), paint({0.18f, 0.40f, 0.16f}), {0, 0.05f, 0}, {0.8f, 0.16f, 0.65f});
+    for (int i = 0; i < 7; ++i) {
+        float a = static_cast<float>(i) * 2.4f, r = 0.1f + 0.05f * static_cast<float>(i);
         glm::vec3 base(r * std::sin(a), 0.0f, r * std::cos(a));
-        float h = 0.22f + 0.04f * static_cast<float>(i % 3);
-        k.post("Stem", stem, base, 0.025f, h);
-        k.add("Bloom", unitSphere(), paint(petals[(static_cast<unsigned>(i) + k.pick(4)) % 4]),
-              base + glm::vec3(0, h, 0), {0.16f, 0.09f, 0.16f});
+        float h = 0.16f + 0.04f * static_cast<float>(i % 3);
+        k.add("Bloom", smallSphere(), paint(petals[(static_cast<unsigned>(i) + k.pick(4)) % 4]),
+              base + glm::vec3(0, h, 0), {0.17f, 0.1f, 0.17f});
     }
 }
 
@@ -222,8 +229,8 @@ void reeds(Kit& k) {
         float h = 1.0f + 0.1f * static_cast<float>((i * 5) % 6);
         GameObject& stem = k.group("Reed", {r * std::sin(a), 0.0f, r * std::cos(a)},
                                    {6.0f * std::cos(a), 0.0f, 6.0f * std::sin(a)});
-        k.post("Stalk", stalk, {0, 0, 0}, 0.035f, h, &stem);
-        if (i % 2 == 0) k.post("Head", head, {0, h * 0.78f, 0}, 0.075f, 0.22f, &stem);
+        k.add("Stalk", stick(), stalk, {0, h * 0.5f, 0}, {0.035f, h, 0.035f}, glm::vec3(0.0f), &stem);
+        if (i % 2 == 0) k.add("Head", stick(), head, {0, h * 0.78f + 0.11f, 0}, {0.075f, 0.22f, 0.075f}, glm::vec3(0.0f), &stem);
     }
 }
 
@@ -234,7 +241,7 @@ void lilypads(Kit& k) {
     k.add("Pad", unitCylinder(), pad, {-0.5f, 0.05f, 0.7f}, {0.5f, 0.03f, 0.5f});
     k.add("Pad", unitCylinder(), light, {0.2f, 0.05f, -0.8f}, {0.45f, 0.03f, 0.45f});
     k.add("Petals", unitSphere(), paint({0.98f, 0.62f, 0.78f}), {0.05f, 0.12f, 0.05f}, {0.26f, 0.14f, 0.26f});
-    k.add("Heart", unitSphere(), paint({0.99f, 0.88f, 0.30f}), {0.05f, 0.18f, 0.05f}, glm::vec3(0.09f));
+    k.add("Heart", smallSphere(), paint({0.99f, 0.88f, 0.30f}), {0.05f, 0.18f, 0.05f}, glm::vec3(0.09f));
 }
 
 // A landing stage: a deck of planks on posts, running along +z from where it stands.
@@ -309,7 +316,7 @@ void palm(Kit& k) {
     }
     for (int c = 0; c < 3; ++c) {
         float a = 2.1f * static_cast<float>(c);
-        k.add("Coconut", unitSphere(), paint({0.36f, 0.24f, 0.12f}), p + glm::vec3(0.16f * std::sin(a), -0.15f, 0.16f * std::cos(a)),
+        k.add("Coconut", smallSphere(), paint({0.36f, 0.24f, 0.12f}), p + glm::vec3(0.16f * std::sin(a), -0.15f, 0.16f * std::cos(a)),
               glm::vec3(0.2f));
     }
 }
@@ -323,12 +330,12 @@ const glm::vec3 kStripes[][2] = {
 
 void umbrella(Kit& k) {
     const auto& c = kStripes[k.pick(4)];
-    k.post("Pole", Looks::named("white"), {0, 0, 0}, 0.06f, 2.15f);
+    k.add("Pole", stick(), Looks::named("white"), {0, 1.075f, 0}, {0.06f, 2.15f, 0.06f});
     const int slices = 8;
     for (int s = 0; s < slices; ++s)
         k.add("Canopy", canopySlice(slices), paint(c[s % 2]), {0, 1.85f, 0}, {1.25f, 1.0f, 1.25f},
               {0, 45.0f * static_cast<float>(s), 0});
-    k.add("Finial", unitSphere(), Looks::named("white"), {0, 2.22f, 0}, glm::vec3(0.09f));
+    k.add("Finial", smallSphere(), Looks::named("white"), {0, 2.22f, 0}, glm::vec3(0.09f));
 }
 
 void towel(Kit& k) {
@@ -371,7 +378,7 @@ void lighthouse(Kit& k) {
     k.add("Gallery", unitCylinder(), Looks::named("dark"), {0, 5.45f, 0}, {1.7f, 0.1f, 1.7f});
     k.add("Lamp", unitCylinder(), glow({1.0f, 0.93f, 0.55f}), {0, 5.85f, 0}, {0.85f, 0.7f, 0.85f});
     k.add("Roof", taper(0.0f, 16), red, {0, 6.2f, 0}, {1.15f, 0.65f, 1.15f});
-    k.add("Tip", unitSphere(), Looks::named("dark"), {0, 6.88f, 0}, glm::vec3(0.14f));
+    k.add("Tip", smallSphere(), Looks::named("dark"), {0, 6.88f, 0}, glm::vec3(0.14f));
 }
 
 // A miller's tower with a cap; the sails are a course's moving obstacle, in front of the door.
@@ -388,7 +395,7 @@ void flag(Kit& k) {
     const auto& c = kStripes[k.pick(4, 2)];
     k.post("Pole", Looks::named("white"), {0, 0, 0}, 0.06f, 2.4f);
     k.add("Flag", unitBox(), paint(c[0]), {0.36f, 2.12f, 0}, {0.66f, 0.42f, 0.03f});
-    k.add("Knob", unitSphere(), paint({0.95f, 0.80f, 0.25f}), {0, 2.44f, 0}, glm::vec3(0.1f));
+    k.add("Knob", smallSphere(), paint({0.95f, 0.80f, 0.25f}), {0, 2.44f, 0}, glm::vec3(0.1f));
 }
 
 using Draw = void (*)(Kit&);

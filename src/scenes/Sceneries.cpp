@@ -248,7 +248,7 @@ public:
             float y = rule.where == Where::Water ? waterLevel() : h;
             GameObject& piece = buildDecor(world_, root_, rule.kind, {p.x, y, p.y}, size, yaw);
             // Far pieces cast no shadow: the shadow map then covers the course finely.
-            if (d > 22.0f) noShadows(piece);
+            if (d > 14.0f) noShadows(piece);
             taken_.push_back({p.x, p.y, size});
             ++placed;
         }

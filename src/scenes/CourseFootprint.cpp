@@ -13,6 +13,7 @@ namespace {
 // Names the course builder gives its objects.
 constexpr const char* kFloor = "Floor";
 constexpr const char* kWaterPrefix = "Water ";
+constexpr const char* kDecor = "Decor";
 
 std::vector<glm::vec3> worldPoints(const GameObject& o) {
     std::vector<glm::vec3> out;
@@ -45,7 +46,13 @@ CourseFootprint CourseFootprint::of(const GameObject& course) {
         }
     }
     if (floor.empty()) floor.push_back(course.transform().position());
-    return CourseFootprint(floor, std::move(water));
+    CourseFootprint footprint(floor, std::move(water));
+    if (const GameObject* decor = course.find(kDecor))
+        for (const GameObject* piece : decor->children()) {
+            glm::vec3 at = piece->transform().position();
+            footprint.decor_.push_back({at.x, at.z, piece->transform().localScale().x});
+        }
+    return footprint;
 }
 
 CourseFootprint::CourseFootprint(const std::vector<glm::vec3>& floor, std::vector<std::pair<glm::vec2, glm::vec2>> water)

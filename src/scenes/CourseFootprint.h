@@ -19,8 +19,8 @@ public:
 
     // No course: a single cell at the origin.
     CourseFootprint();
-    // From a built course: the points of its "Floor" mesh and the rectangles of its
-    // "Water n" surfaces, in world coordinates.
+    // From a built course: the points of its "Floor" mesh, the rectangles of its "Water n"
+    // surfaces and the pieces under its "Decor", in world coordinates.
     static CourseFootprint of(const GameObject& course);
     CourseFootprint(const std::vector<glm::vec3>& floor, std::vector<std::pair<glm::vec2, glm::vec2>> water);
 
@@ -33,6 +33,8 @@ public:
     // True inside one of the course's water surfaces.
     bool inWater(glm::vec2 p) const;
     const std::vector<std::pair<glm::vec2, glm::vec2>>& water() const { return water_; }
+    // The course's own decoration: x, z and size of each piece, so a scenery leaves it room.
+    const std::vector<glm::vec3>& decor() const { return decor_; }
 
 private:
     glm::vec2 min_{0.0f}, max_{0.0f};
@@ -41,6 +43,7 @@ private:
     int width_ = 0, height_ = 0;
     std::vector<float> field_;  // distance per cell, in units
     std::vector<std::pair<glm::vec2, glm::vec2>> water_;
+    std::vector<glm::vec3> decor_;
 };
 
 }  // namespace hoyo

@@ -21,6 +21,7 @@ namespace {
 // Names the course builder gives the parts a scenery recolours.
 constexpr const char* kFloor = "Floor";
 constexpr const char* kWalls = "Walls";
+constexpr const char* kWaterPrefix = "Water ";
 
 // How a scenery looks beyond its ground and decoration: sky, sun and the course's colours.
 struct Mood {
@@ -32,6 +33,7 @@ struct Mood {
     glm::vec3 fairway;  // multiplies the mown stripes
     glm::vec3 border;
     glm::vec2 haze;  // distances where far things start fading into the sky, and are gone
+    glm::vec4 water{0.0f};  // the scenery's water, which the course's own takes on; alpha 0: keep the course's
 };
 
 // Paints the play camera's sky and sets the sun once the play scene's camera and light exist.
@@ -137,7 +139,7 @@ public:
 
     Site(World& world, GameObject& root, const CourseFootprint& course, unsigned seed)
         : world_(world), root_(root), course_(course), dice_(seed), seed_(seed),
-          base_(course.lowest() - 0.66f) {}
+          base_(course.lowest() - 0.66f), taken_(course.decor()) {}
 
     World& world() { return world_; }
     GameObject& root() { return root_; }
@@ -313,7 +315,8 @@ void grassland(Site& site) {
 // trees and a boat or two.
 const Mood kWaterMood{{0.66f, 0.85f, 0.98f, 1.0f}, {-0.55f, -1.0f, 0.35f}, {1.0f, 0.98f, 0.94f}, 1.0f,
                       {0.38f, 0.45f, 0.55f},        {0.92f, 1.0f, 0.96f}, {0.80f, 0.80f, 0.78f},
-                      {70.0f, 260.0f}};
+                      {70.0f, 260.0f},
+                      {0.16f, 0.46f, 0.62f, 0.78f}};
 
 void lakes(Site& site) {
     unsigned seed = site.seed();
@@ -336,7 +339,7 @@ void lakes(Site& site) {
                               {0.35f, {0.42f, 0.52f, 0.26f}},
                               {0.6f, grass}});
     });
-    site.waterSheet({0.16f, 0.46f, 0.62f, 0.78f});
+    site.waterSheet(kWaterMood.water);
     using W = Site::Where;
     site.scatter({"jetty", 3, 0.9f, 1.1f, 6.0f, 40.0f, W::Shore, true, 4.0f});
     site.scatter({"reeds", 45, 0.8f, 1.3f, 3.0f, 40.0f, W::Shore, false, 1.0f});
@@ -380,7 +383,8 @@ void desert(Site& site) {
 // --- beach: sand with palms, umbrellas and towels along a sea with a shoreline.
 const Mood kBeachMood{{0.48f, 0.78f, 0.99f, 1.0f}, {-0.3f, -1.0f, 0.45f}, {1.0f, 0.98f, 0.92f}, 1.08f,
                       {0.42f, 0.47f, 0.55f},        {0.86f, 0.92f, 0.80f}, {0.70f, 0.58f, 0.38f},
-                      {70.0f, 260.0f}};
+                      {70.0f, 260.0f},
+                      {0.08f, 0.56f, 0.72f, 0.72f}};
 
 void beach(Site& site) {
     unsigned seed = site.seed();
@@ -426,7 +430,7 @@ void beach(Site& site) {
                               {2.0f, dry},
                               {3.0f, {0.42f, 0.52f, 0.28f}}});
     });
-    site.waterSheet({0.08f, 0.56f, 0.72f, 0.72f});
+    site.waterSheet(kBeachMood.water);
     auto landward = [side, start](float from, float to) {
         return [side, start, from, to](glm::vec2 p) {
             float s = glm::dot(p, side) - start;
@@ -459,6 +463,10 @@ void recolour(GameObject* course, const Mood& mood) {
         if (auto* r = floor->getComponent<MeshRenderer>()) r->material.color = glm::vec4(mood.fairway, 1.0f);
     if (GameObject* walls = course->find(kWalls))
         if (auto* r = walls->getComponent<MeshRenderer>()) r->material.color = glm::vec4(mood.border, 1.0f);
+    if (mood.water.a <= 0.0f) return;
+    for (GameObject* child : course->children())
+        if (child->name().rfind(kWaterPrefix, 0) == 0)
+            if (auto* r = child->getComponent<MeshRenderer>()) r->material.color = mood.water;
 }
 
 struct Scenery {

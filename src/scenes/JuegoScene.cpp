@@ -182,14 +182,14 @@ void buildJuegoScene(World& world) {
     mount.transform().setLocalPosition({0.0f, 2.5f, 0.0f});
     GameObject& cameraObject = world.createObject("Main Camera", &mount);
     cameraObject.setTag("MainCamera");
-    cameraObject.transform().setLocalEulerAngles({28.0f, 0.0f, 0.0f});
+    cameraObject.transform().setLocalEulerAngles({34.0f, 0.0f, 0.0f});
     auto& camera = cameraObject.addComponent<Camera>();
     camera.fieldOfView = 55.0f;
     camera.nearClipPlane = 0.1f;
     camera.farClipPlane = 300.0f;
     auto& orbit = cameraObject.addComponent<DragMouseOrbit>();
     orbit.target = ball;
-    orbit.distance = 6.0f;
+    orbit.distance = 8.0f;
     orbit.distanceMin = 3.0f;
     orbit.distanceMax = 12.0f;
     orbit.yMinLimit = 8.0f;

@@ -336,6 +336,10 @@ CourseData course(const json& j) {
         throw Bad(str("\"hole\" must lie on the fairway, at least ", CourseGeometry::kHoleBlock * CourseGeometry::kCell,
                       " from its edge"));
     if (!CourseGeometry::heightOn(c.pieces, {c.spawn.x, c.spawn.z})) throw Bad("\"spawn\" must lie on the fairway");
+    if (auto m = CourseGeometry::heightMismatch(c))
+        throw Bad(str("pieces ", m->first + 1, " and ", m->second + 1, " do not agree on their height at (", m->at.x, ", ",
+                      m->at.y, "): ", m->firstHeight, " against ", m->secondHeight,
+                      "; join them with a ramp or list a drop there"));
     return c;
 }
 

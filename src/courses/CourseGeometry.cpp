@@ -102,6 +102,9 @@ CourseGeometry::CourseGeometry(const CourseData& course) : course_(course) {
         problems_.push_back("the hole must lie on the fairway, at least " + std::to_string(kHoleBlock * kCell) +
                             " from its edge");
     if (!heightAt({course.spawn.x, course.spawn.z})) problems_.push_back("the spawn point is off the fairway");
+    if (auto m = heightMismatch(course))
+        problems_.push_back("pieces " + std::to_string(m->first + 1) + " and " + std::to_string(m->second + 1) +
+                            " do not agree on their height where they meet");
     buildFloor();
     buildWalls();
     buildCliffs();
@@ -174,6 +177,49 @@ void CourseGeometry::buildCliffs() {
                 add(a0, b1, a1, lowSide);
             }
         }
+}
+
+std::optional<CourseGeometry::HeightMismatch> CourseGeometry::heightMismatch(const CourseData& course) {
+    if (course.pieces.empty()) return std::nullopt;
+    glm::vec2 lo(0.0f), hi(0.0f);
+    for (std::size_t k = 0; k < course.pieces.size(); ++k) {
+        const CoursePiece& p = course.pieces[k];
+        bool curve = p.kind == CoursePiece::Kind::Curve;
+        glm::vec2 a = curve ? p.centre - glm::vec2(p.r1) : p.min, b = curve ? p.centre + glm::vec2(p.r1) : p.max;
+        lo = k == 0 ? a : glm::min(lo, a);
+        hi = k == 0 ? b : glm::max(hi, b);
+    }
+    // The grid the floor is built on, worked out in double and checked before any cast.
+    const double hx = course.hole.x, hz = course.hole.z, cell = kCell;
+    double i0 = std::floor((lo.x - hx) / cell) - 1.0, i1 = std::ceil((hi.x - hx) / cell) + 1.0;
+    double j0 = std::floor((lo.y - hz) / cell) - 1.0, j1 = std::ceil((hi.y - hz) / cell) + 1.0;
+    if (!(std::isfinite(i0) && std::isfinite(i1) && std::isfinite(j0) && std::isfinite(j1)) ||
+        (i1 - i0) * (j1 - j0) > static_cast<double>(kMaxCells))
+        return std::nullopt;
+    auto onDrop = [&](glm::vec2 p) {
+        for (auto& [a, b] : course.drops)
+            if (p.x >= a.x - 1e-4f && p.x <= b.x + 1e-4f && p.y >= a.y - 1e-4f && p.y <= b.y + 1e-4f) return true;
+        return false;
+    };
+    auto pieceAt = [&](glm::vec2 p) -> std::optional<std::size_t> {
+        for (std::size_t k = 0; k < course.pieces.size(); ++k)
+            if (pieceContains(course.pieces[k], p)) return k;
+        return std::nullopt;
+    };
+    for (auto i = static_cast<int>(i0); i < static_cast<int>(i1); ++i)
+        for (auto j = static_cast<int>(j0); j < static_cast<int>(j1); ++j) {
+            std::optional<std::size_t> own = pieceAt(cellCentre(course.hole, i, j));
+            if (!own) continue;
+            for (int di = 0; di < 2; ++di)
+                for (int dj = 0; dj < 2; ++dj) {
+                    glm::vec2 c = cornerAt(course.hole, i + di, j + dj);
+                    std::optional<std::size_t> first = pieceAt(c);
+                    if (!first || *first == *own || onDrop(c)) continue;
+                    float a = pieceHeight(course.pieces[*first], c), b = pieceHeight(course.pieces[*own], c);
+                    if (std::abs(a - b) > kHeightTolerance) return HeightMismatch{*first, *own, c, a, b};
+                }
+        }
+    return std::nullopt;
 }
 
 int CourseGeometry::surfaceAt(const std::vector<CourseSurface>& surfaces, glm::vec2 xz) {

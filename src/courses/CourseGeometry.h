@@ -56,6 +56,15 @@ public:
     // Whether every cell that the cup replaces lies on the fairway: the test the builder
     // applies, for the reader to apply first.
     static bool holeClearOfEdge(const CourseData& course);
+    // Two pieces meeting at a grid corner with different heights there, away from every
+    // drop: the floor would get one cell of steep slope between them.
+    struct HeightMismatch {
+        std::size_t first, second;  // piece indices, the one listed first at the corner first
+        glm::vec2 at;
+        float firstHeight, secondHeight;
+    };
+    static constexpr float kHeightTolerance = 0.01f;
+    static std::optional<HeightMismatch> heightMismatch(const CourseData& course);
     // The patch at (x, z), the first listed winning; -1 on the plain green.
     static int surfaceAt(const std::vector<CourseSurface>& surfaces, glm::vec2 xz);
     static constexpr float kSurfaceLift = 0.004f;  // a patch's mesh above the floor

@@ -96,6 +96,42 @@ TEST(CourseMembers, BadValuesAreRefusedNamingTheMember) {
     }
 }
 
+// Pieces that meet agree on their height there, unless a drop is listed over the edge.
+TEST(CourseMembers, PiecesMeetAtOneHeightExceptAlongADrop) {
+    struct Case {
+        const char* pieces;
+        const char* drops;
+        const char* message;  // none: read
+    };
+    const char* tiers = R"({"type": "flat", "from": [-2, -2], "to": [2, 10]},
+                           {"type": "flat", "from": [-2, 10], "to": [2, 12], "y": 0.4})";
+    const char* ramped = R"({"type": "flat", "from": [-2, -2], "to": [2, 10]},
+                            {"type": "ramp", "from": [-2, 10], "to": [2, 11], "y": 0, "y1": 0.4},
+                            {"type": "flat", "from": [-2, 11], "to": [2, 12], "y": 0.4})";
+    const char* side = R"({"type": "flat", "from": [-2, -2], "to": [2, 10]},
+                          {"type": "flat", "from": [2, -2], "to": [4, 2], "y": 0.2})";
+    const Case cases[] = {
+        {tiers, "[]", "pieces 1 and 2 do not agree on their height at (-2, 10): 0 against 0.4; join them with a ramp or "
+                      "list a drop there"},
+        {tiers, R"([{"from": [-2, 9.9], "to": [2, 10.1]}])", nullptr},
+        {tiers, R"([{"from": [-2, 9.9], "to": [1, 10.1]}])", "pieces 1 and 2 do not agree on their height at (1.25, 10)"},
+        {ramped, "[]", nullptr},
+        {side, R"([{"from": [-2, 9.9], "to": [2, 10.1]}])", "pieces 1 and 2 do not agree on their height at (2, -2)"},
+    };
+    for (const Case& c : cases) {
+        std::string text = std::string(R"({"level": 1, "spawn": [0, 0, 0], "hole": [0, 0, 8], "pieces": [)") + c.pieces +
+                           R"(], "drops": )" + c.drops + "}";
+        std::string error;
+        bool read = CourseFile::parse(text, "P9.json", error).has_value();
+        if (!c.message) {
+            EXPECT_TRUE(read) << error;
+            continue;
+        }
+        EXPECT_FALSE(read) << c.pieces << " " << c.drops;
+        EXPECT_NE(error.find(std::string("course P9.json: ") + c.message), std::string::npos) << error;
+    }
+}
+
 TEST(CourseMembers, GoodValuesAreRead) {
     std::string error;
     auto c = CourseFile::parse(course(R"("surfaces": [{"type": "sand", "from": [1, 4], "to": [-1, 2]},

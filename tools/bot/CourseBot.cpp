@@ -23,6 +23,7 @@
 #include "game/GlobalGameManager.h"
 #include "game/ballController.h"
 #include "platform/engine/Log.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -50,6 +51,8 @@ constexpr int kSettleFrames = 5;
 constexpr float kPi = 3.14159265f;
 // Two resting spots closer than this are one for the beam: it keeps different ways on.
 constexpr float kSameSpot = 0.35f;
+// Units a second under which a tried shot counts as done rolling.
+constexpr float kSlow = 0.15f;
 
 bool writeAll(int fd, const void* data, std::size_t size) {
     const char* p = static_cast<const char*>(data);
@@ -161,9 +164,19 @@ CourseBot::Outcome CourseBot::tryShot(Shot shot) {
     if (!shootPull(*app_, shot.dx, shot.dz)) return outcomeNow();
     // The copy is thrown away after this, so it can stop as soon as the ball rests: the
     // beam's own states come from branches that play the whole wait (waitForRest).
+    // A ball this slow rolls less than a tenth of a unit more on the level (drag alone stops
+    // it), and the ranking needs no more; on a slope or beside the cup it goes on to rest.
+    auto* body = level->pelotaDeVerdad ? level->pelotaDeVerdad->getComponent<Rigidbody>() : nullptr;
+    auto nearlyStill = [&] {
+        if (!body || tracker->tirosHechos <= before) return false;
+        glm::vec3 v = body->velocity();
+        glm::vec3 p = level->pelotaDeVerdad->transform().position();
+        float toCup = glm::distance(glm::vec2(p.x, p.z), glm::vec2(hole_.x, hole_.z));
+        return glm::dot(v, v) < kSlow * kSlow && std::abs(v.y) < 0.01f && toCup > 1.0f;
+    };
     double end = world.time().time() + 30.0;
-    while (!level->finJuego && !(tracker->tirosHechos > before && tracker->bolaquieta) && world.time().time() < end &&
-           world.time().timeScale() > 0.0f)
+    while (!level->finJuego && !(tracker->tirosHechos > before && tracker->bolaquieta) && !nearlyStill() &&
+           world.time().time() < end && world.time().timeScale() > 0.0f)
         app_->runFrames(1);
     return outcomeNow();
 }
@@ -252,7 +265,7 @@ std::unique_ptr<ParkedGame> CourseBot::parkRoot(int id) {
     return game;
 }
 
-std::vector<CourseBot::Shot> CourseBot::candidates(const Outcome& from) const {
+std::vector<CourseBot::Shot> CourseBot::candidates(const Outcome& from, bool coarse) const {
     glm::vec2 ball(from.ball.x, from.ball.z);
     std::vector<float> angles;
     auto add = [&](float a) {
@@ -263,21 +276,32 @@ std::vector<CourseBot::Shot> CourseBot::candidates(const Outcome& from) const {
     auto toward = [&](glm::vec2 p) { return std::atan2(p.x - ball.x, p.y - ball.y); };
     // Straight at the cup, finely.
     float direct = toward({hole_.x, hole_.z});
-    for (float d : {0.0f, -0.025f, 0.025f, -0.05f, 0.05f, -0.1f, 0.1f}) add(direct + d);
+    if (coarse)
+        for (float d : {0.0f, -0.04f, 0.04f}) add(direct + d);
+    else
+        for (float d : {0.0f, -0.025f, 0.025f, -0.05f, 0.05f, -0.1f, 0.1f}) add(direct + d);
     // Along the walking way to the cup, at several reaches: round corners, bridges, gaps.
-    for (float reach : {1.5f, 3.0f, 5.0f, 8.0f, 12.0f, 17.0f}) {
+    const std::vector<float> reaches = coarse ? std::vector<float>{2.0f, 5.0f, 9.0f, 14.0f}
+                                              : std::vector<float>{1.5f, 3.0f, 5.0f, 8.0f, 12.0f, 17.0f};
+    for (float reach : reaches) {
         glm::vec2 p = field_->distance.ahead(ball, reach);
         if (glm::length(p - ball) < 0.5f) continue;
         float a = toward(p);
-        for (float d : {0.0f, -0.06f, 0.06f}) add(a + d);
+        add(a);
+        if (!coarse)
+            for (float d : {-0.06f, 0.06f}) add(a + d);
     }
     std::size_t aimed = angles.size();
     // A ring, for banks off walls and ways the field does not see.
-    for (int k = 0; k < 16; ++k) add(static_cast<float>(k) * kPi / 8.0f);
+    const int ring = coarse ? 8 : 16;
+    for (int k = 0; k < ring; ++k) add(static_cast<float>(k) * 2.0f * kPi / static_cast<float>(ring));
 
     bool near = from.distance < 4.0f;
     std::vector<float> pulls;
-    if (near)
+    if (coarse)
+        pulls = near ? std::vector<float>{0.3f, 0.45f, 0.6f, 0.8f, 1.0f, 1.3f, 1.7f, 2.2f}
+                     : std::vector<float>{0.75f, 1.25f, 1.75f, 2.25f, 2.65f, 3.0f};
+    else if (near)
         pulls = {0.25f, 0.35f, 0.45f, 0.55f, 0.65f, 0.75f, 0.9f, 1.05f, 1.2f, 1.4f, 1.7f, 2.0f, 2.5f, 3.0f};
     else
         pulls = {0.5f, 0.75f, 1.0f, 1.25f, 1.5f, 1.75f, 2.0f, 2.3f, 2.65f, 3.0f};
@@ -292,9 +316,8 @@ std::vector<CourseBot::Shot> CourseBot::candidates(const Outcome& from) const {
     return out;
 }
 
-CourseBot::Result CourseBot::search() {
+CourseBot::Result CourseBot::beamSearch(bool coarse, int width, std::chrono::steady_clock::time_point deadline) {
     Result result;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(settings_.budgetSeconds);
     auto outOfTime = [&] { return settings_.budgetSeconds > 0.0 && std::chrono::steady_clock::now() > deadline; };
     std::filesystem::create_directories(nodeDir());
 
@@ -316,7 +339,7 @@ CourseBot::Result CourseBot::search() {
         std::vector<Tried> tried;
         bool holedOne = false;
         for (std::size_t i = 0; i < beam.size() && !outOfTime(); ++i) {
-            std::vector<Shot> shots = candidates(beam[i].outcome);
+            std::vector<Shot> shots = candidates(beam[i].outcome, coarse);
             // In small batches, most promising first, so a shot that holes ends the search soon.
             const std::size_t batch = static_cast<std::size_t>(4 * settings_.jobs);
             for (std::size_t from = 0; from < shots.size() && !holedOne && !outOfTime(); from += batch) {
@@ -347,7 +370,7 @@ CourseBot::Result CourseBot::search() {
         // branch that keeps its state.
         std::vector<Node> next;
         for (const Tried& t : tried) {
-            if (static_cast<int>(next.size()) >= settings_.beam) break;
+            if (static_cast<int>(next.size()) >= width) break;
             if (t.outcome.distance >= DistanceField::kOff) break;
             bool same = std::any_of(next.begin(), next.end(), [&](const Node& n) {
                 return !t.outcome.holed && glm::distance(glm::vec2(n.outcome.ball.x, n.outcome.ball.z),
@@ -374,7 +397,20 @@ CourseBot::Result CourseBot::search() {
         beam = std::move(next);
         result.shots = beam.front().shots;
     }
-    beam.clear();
+    return result;
+}
+
+CourseBot::Result CourseBot::search() {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                           std::chrono::duration<double>(settings_.budgetSeconds));
+    // Most courses give way to a narrow beam over a few dozen shots a state; the full set
+    // is for the ones that do not.
+    Result result = beamSearch(true, std::min(2, settings_.beam), deadline);
+    if (!result.holed && (settings_.budgetSeconds <= 0.0 || std::chrono::steady_clock::now() < deadline)) {
+        int first = result.evaluations;
+        result = beamSearch(false, settings_.beam, deadline);
+        result.evaluations += first;
+    }
     std::error_code ec;
     std::filesystem::remove_all(nodeDir(), ec);
     // The same sequence from the level's start in this process, as a script plays it.

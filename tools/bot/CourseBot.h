@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -65,13 +66,14 @@ public:
     // The script that replays a sequence.
     static std::string script(int level, const std::vector<Shot>& shots);
     int threeStarShots() const { return threeStars_; }
-    // The candidate shots from a resting ball.
-    std::vector<Shot> candidates(const Outcome& from) const;
+    // The candidate shots from a resting ball: a few dozen, or a few hundred when not coarse.
+    std::vector<Shot> candidates(const Outcome& from, bool coarse) const;
 
 private:
     struct Field;
     struct Node;
 
+    Result beamSearch(bool coarse, int width, std::chrono::steady_clock::time_point deadline);
     Outcome outcomeNow();
     Outcome scored(bool holed, int shots, glm::vec3 ball) const;
     // Forks the parked root (the level just started) or a branch; throws when it fails.

@@ -1,6 +1,8 @@
 #include "scenes/CourseSurfaces.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "courses/CourseGeometry.h"
 #include "platform/engine/Time.h"

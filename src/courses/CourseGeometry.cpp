@@ -166,7 +166,7 @@ void CourseGeometry::buildCliffs() {
                 int ni = i + (side == 0 ? 1 : 0), nj = j + (side == 1 ? 1 : 0);
                 if (!covered(ni, nj) || inHoleBlock(ni, nj)) continue;
                 int ai = i + 1, aj = j + 1, bi = side == 0 ? i + 1 : i, bj = side == 0 ? j : j + 1;
-                if (!onDrop((corner(ai, aj) + corner(bi, bj)) * 0.5f)) continue;
+                if (!onDrop(course_, (corner(ai, aj) + corner(bi, bj)) * 0.5f)) continue;
                 glm::vec3 a0 = floor_.positions[cellVertex(i, j, ai, aj)], b0 = floor_.positions[cellVertex(i, j, bi, bj)];
                 glm::vec3 a1 = floor_.positions[cellVertex(ni, nj, ai, aj)], b1 = floor_.positions[cellVertex(ni, nj, bi, bj)];
                 if (std::abs(a0.y - a1.y) < 1e-4f && std::abs(b0.y - b1.y) < 1e-4f) continue;
@@ -196,11 +196,6 @@ std::optional<CourseGeometry::HeightMismatch> CourseGeometry::heightMismatch(con
     if (!(std::isfinite(i0) && std::isfinite(i1) && std::isfinite(j0) && std::isfinite(j1)) ||
         (i1 - i0) * (j1 - j0) > static_cast<double>(kMaxCells))
         return std::nullopt;
-    auto onDrop = [&](glm::vec2 p) {
-        for (auto& [a, b] : course.drops)
-            if (p.x >= a.x - 1e-4f && p.x <= b.x + 1e-4f && p.y >= a.y - 1e-4f && p.y <= b.y + 1e-4f) return true;
-        return false;
-    };
     auto pieceAt = [&](glm::vec2 p) -> std::optional<std::size_t> {
         for (std::size_t k = 0; k < course.pieces.size(); ++k)
             if (pieceContains(course.pieces[k], p)) return k;
@@ -214,7 +209,7 @@ std::optional<CourseGeometry::HeightMismatch> CourseGeometry::heightMismatch(con
                 for (int dj = 0; dj < 2; ++dj) {
                     glm::vec2 c = cornerAt(course.hole, i + di, j + dj);
                     std::optional<std::size_t> first = pieceAt(c);
-                    if (!first || *first == *own || onDrop(c)) continue;
+                    if (!first || *first == *own || onDrop(course, c)) continue;
                     float a = pieceHeight(course.pieces[*first], c), b = pieceHeight(course.pieces[*own], c);
                     if (std::abs(a - b) > kHeightTolerance) return HeightMismatch{*first, *own, c, a, b};
                 }
@@ -365,10 +360,10 @@ std::uint32_t CourseGeometry::gridVertex(int i, int j) {
     return v;
 }
 
-bool CourseGeometry::onDrop(glm::vec2 p) const {
-    const float eps = 1e-4f;
-    for (auto& [a, b] : course_.drops)
-        if (p.x >= a.x - eps && p.x <= b.x + eps && p.y >= a.y - eps && p.y <= b.y + eps) return true;
+bool CourseGeometry::onDrop(const CourseData& course, glm::vec2 p) {
+    const float slack = kCell * 0.5f;
+    for (auto& [a, b] : course.drops)
+        if (p.x >= a.x - slack && p.x <= b.x + slack && p.y >= a.y - slack && p.y <= b.y + slack) return true;
     return false;
 }
 
@@ -382,7 +377,7 @@ const CoursePiece* CourseGeometry::pieceOfCell(int i, int j) const {
 std::uint32_t CourseGeometry::cellVertex(int ci, int cj, int i, int j) {
     glm::vec2 c = corner(i, j);
     const CoursePiece* piece = course_.drops.empty() ? nullptr : pieceOfCell(ci, cj);
-    if (!piece || !onDrop(c)) return gridVertex(i, j);
+    if (!piece || !onDrop(course_, c)) return gridVertex(i, j);
     // Welded with the cells of the same height only, so the tiers part along the drop.
     float y = pieceHeight(*piece, c);
     auto key = std::make_tuple(i, j, static_cast<std::int64_t>(std::llround(static_cast<double>(y) * 1e4)));

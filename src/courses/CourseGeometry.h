@@ -64,6 +64,9 @@ public:
         float firstHeight, secondHeight;
     };
     static constexpr float kHeightTolerance = 0.01f;
+    // Whether a point is on a drop: within half a cell of one of its rectangles, so that a
+    // rectangle need not reach the grid corners at the ends of the edge exactly.
+    static bool onDrop(const CourseData& course, glm::vec2 p);
     static std::optional<HeightMismatch> heightMismatch(const CourseData& course);
     // The patch at (x, z), the first listed winning; -1 on the plain green.
     static int surfaceAt(const std::vector<CourseSurface>& surfaces, glm::vec2 xz);
@@ -86,7 +89,6 @@ private:
     // The vertex of cell (ci, cj)'s corner (i, j): the shared grid vertex, except on a drop,
     // where each height meeting there gets a vertex of its own.
     std::uint32_t cellVertex(int ci, int cj, int i, int j);
-    bool onDrop(glm::vec2 p) const;
     const CoursePiece* pieceOfCell(int i, int j) const;
     void buildCliffs();
     std::uint32_t addVertex(glm::vec3 p, glm::vec3 n);

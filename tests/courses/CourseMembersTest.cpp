@@ -114,6 +114,8 @@ TEST(CourseMembers, PiecesMeetAtOneHeightExceptAlongADrop) {
         {tiers, "[]", "pieces 1 and 2 do not agree on their height at (-2, 10): 0 against 0.4; join them with a ramp or "
                       "list a drop there"},
         {tiers, R"([{"from": [-2, 9.9], "to": [2, 10.1]}])", nullptr},
+        // A drop may stop short of the edge's ends by up to half a cell.
+        {tiers, R"([{"from": [-1.9, 9.95], "to": [1.9, 10.05]}])", nullptr},
         {tiers, R"([{"from": [-2, 9.9], "to": [1, 10.1]}])", "pieces 1 and 2 do not agree on their height at (1.25, 10)"},
         {ramped, "[]", nullptr},
         {side, R"([{"from": [-2, 9.9], "to": [2, 10.1]}])", "pieces 1 and 2 do not agree on their height at (2, -2)"},

@@ -31,10 +31,11 @@ CourseSurfaces::Feel CourseSurfaces::feelOf(CourseSurface::Type type) {
 }
 
 void CourseSurfaces::fixedUpdate() {
-    GameObject* ball = world().findWithTag("Player");
-    Rigidbody* body = ball ? ball->getComponent<Rigidbody>() : nullptr;
+    if (!ball_)
+        if (GameObject* ball = world().findWithTag("Player")) ball_ = ball->getComponent<Rigidbody>();
+    Rigidbody* body = ball_.get();
     if (!body || body->isKinematic || body->isSleeping()) return;
-    glm::vec3 p = ball->transform().position();
+    glm::vec3 p = body->transform().position();
     int patch = CourseGeometry::surfaceAt(surfaces, {p.x, p.z});
     if (patch < 0) return;
     std::optional<float> ground = CourseGeometry::heightOn(pieces, {p.x, p.z});

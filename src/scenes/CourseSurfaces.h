@@ -4,8 +4,11 @@
 
 #include "courses/CourseData.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
 
 namespace hoyo {
+
+class Rigidbody;
 
 // The feel of the course's sand, rough and ice: each fixed step, a ball rolling on a patch
 // gets the patch's extra slowing (or, on ice, less of it) as a force. The floor stays one
@@ -23,6 +26,9 @@ public:
     float ballRadius = 0.1f;
 
     void fixedUpdate() override;
+
+private:
+    Ref<Rigidbody> ball_;  // the ball tagged "Player", found once
 };
 
 }  // namespace hoyo

@@ -46,10 +46,11 @@ void MovingObstacle::pose(double seconds) {
 void MovingObstacle::fixedUpdate() {
     pose(world().time().fixedTime() - startTime);
 
-    GameObject* ball = world().findWithTag("Player");
-    Rigidbody* body = ball ? ball->getComponent<Rigidbody>() : nullptr;
+    if (!ball_)
+        if (GameObject* ball = world().findWithTag("Player")) ball_ = ball->getComponent<Rigidbody>();
+    Rigidbody* body = ball_.get();
     if (!body || body->isKinematic) return;
-    glm::vec3 at = ball->transform().position(), nearest(0.0f);
+    glm::vec3 at = body->transform().position(), nearest(0.0f);
     float distance = 1e9f;
     nearestOn(gameObject(), at, nearest, distance);
     if (distance > ballRadius + kContact) {

@@ -2,8 +2,11 @@
 
 #include "courses/CourseData.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
 
 namespace hoyo {
+
+class Rigidbody;
 
 // Drives a mover's kinematic body: each fixed step it takes the pose MoverMotion gives for
 // the game time since the course was built (fixed steps only, never the wall clock), and
@@ -26,6 +29,7 @@ public:
     void fixedUpdate() override;
 
 private:
+    Ref<Rigidbody> ball_;  // the ball tagged "Player", found once
     double touching_ = 0.0;
 };
 

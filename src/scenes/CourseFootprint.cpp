@@ -14,6 +14,7 @@ namespace {
 constexpr const char* kFloor = "Floor";
 constexpr const char* kWaterPrefix = "Water ";
 constexpr const char* kDecor = "Decor";
+constexpr const char* kSpawn = "Spawn";
 
 std::vector<glm::vec3> worldPoints(const GameObject& o) {
     std::vector<glm::vec3> out;
@@ -52,6 +53,10 @@ CourseFootprint CourseFootprint::of(const GameObject& course) {
             glm::vec3 at = piece->transform().position();
             footprint.decor_.push_back({at.x, at.z, piece->transform().localScale().x});
         }
+    if (const GameObject* spawn = course.find(kSpawn)) {
+        glm::vec3 at = spawn->transform().position();
+        footprint.spawn_ = glm::vec2(at.x, at.z);
+    }
     return footprint;
 }
 

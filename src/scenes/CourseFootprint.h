@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -20,7 +21,7 @@ public:
     // No course: a single cell at the origin.
     CourseFootprint();
     // From a built course: the points of its "Floor" mesh, the rectangles of its "Water n"
-    // surfaces and the pieces under its "Decor", in world coordinates.
+    // surfaces, the pieces under its "Decor" and its "Spawn", in world coordinates.
     static CourseFootprint of(const GameObject& course);
     CourseFootprint(const std::vector<glm::vec3>& floor, std::vector<std::pair<glm::vec2, glm::vec2>> water);
 
@@ -35,6 +36,8 @@ public:
     const std::vector<std::pair<glm::vec2, glm::vec2>>& water() const { return water_; }
     // The course's own decoration: x, z and size of each piece, so a scenery leaves it room.
     const std::vector<glm::vec3>& decor() const { return decor_; }
+    // Where the ball starts (x, z), when the course has a "Spawn".
+    const std::optional<glm::vec2>& spawn() const { return spawn_; }
 
 private:
     glm::vec2 min_{0.0f}, max_{0.0f};
@@ -44,6 +47,7 @@ private:
     std::vector<float> field_;  // distance per cell, in units
     std::vector<std::pair<glm::vec2, glm::vec2>> water_;
     std::vector<glm::vec3> decor_;
+    std::optional<glm::vec2> spawn_;
 };
 
 }  // namespace hoyo

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <regex>
+#include <string>
 
 #include "platform/engine/World.h"
 #include "platform/render/Camera.h"
@@ -136,6 +137,7 @@ public:
     static constexpr float kNear = 70.0f;   // fine ground this far around the fairway
     static constexpr float kFar = 700.0f;   // the ground reaches this far (the camera sees 300)
     static constexpr float kMargin = 3.0f;  // decoration keeps this far from the fairway
+    static constexpr float kClearOfTee = 8.0f;  // tall decoration keeps this far from the spawn
 
     Site(World& world, GameObject& root, const CourseFootprint& course, unsigned seed)
         : world_(world), root_(root), course_(course), dice_(seed), seed_(seed),
@@ -229,6 +231,9 @@ public:
             float d = course_.distance(p);
             if (d < std::max(rule.nearest, kMargin + size) || d > rule.farthest) continue;
             if (course_.inWater(p) || (allowed && !allowed(p))) continue;
+            // Nothing tall between the play camera and the ball as the hole begins.
+            if (course_.spawn() && !lowKind(rule.kind) && glm::distance(p, *course_.spawn()) < kClearOfTee + 2.0f * size)
+                continue;
             float h = heightAt(p);
             if (hasWater()) {
                 float above = h - waterLevel();
@@ -265,6 +270,10 @@ public:
     }
 
 private:
+    static bool lowKind(const std::string& kind) {
+        static const char* const low[] = {"flowers", "bush", "rock", "lilypads", "jetty", "boat", "towel", "shell"};
+        return std::any_of(std::begin(low), std::end(low), [&](const char* k) { return kind == k; });
+    }
     static void noShadows(GameObject& o) {
         if (auto* r = o.getComponent<MeshRenderer>()) r->material.castShadows = false;
         for (GameObject* c : o.children()) noShadows(*c);

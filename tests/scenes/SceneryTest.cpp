@@ -149,6 +149,35 @@ TEST_P(SceneryAroundCourse, GroundReachesPastTheCourseAndStaysUnderItsFloor) {
 
 INSTANTIATE_TEST_SUITE_P(FourSceneries, SceneryAroundCourse, ::testing::Values(1, 2, 3, 4));
 
+// A short straight hole, where the scatter crowds close to the tee.
+TEST(SceneryAroundTee, NothingTallStandsWithinEightUnitsOfTheSpawn) {
+    CourseData data;
+    data.level = 1;
+    data.hole = {0.0f, 0.0f, 11.0f};
+    CoursePiece p;
+    p.min = {-1.5f, -1.5f};
+    p.max = {1.5f, 13.0f};
+    data.pieces = {p};
+    const std::vector<std::string> low = {"flowers", "bush", "rock", "lilypads", "jetty", "boat", "towel", "shell"};
+    int tall = 0;
+    for (int scenery = 1; scenery <= 4; ++scenery) {
+        World world;
+        registerSceneries(world);
+        CourseBuilder::build(world, world.createObject("P1(Clone)"), data);
+        GameObject* root = world.instantiate("Prefabs/Escenarios/Escenario" + std::to_string(scenery));
+        ASSERT_NE(root, nullptr);
+        for (GameObject* child : root->children()) {
+            if (child->name().rfind("Decor ", 0) != 0) continue;
+            if (std::find(low.begin(), low.end(), child->name().substr(6)) != low.end()) continue;
+            ++tall;
+            glm::vec3 at = child->transform().position();
+            EXPECT_GE(glm::length(glm::vec2(at.x, at.z)), 8.0f) << scenery << ": " << child->name() << " at " << at.x
+                                                                 << ", " << at.z;
+        }
+    }
+    EXPECT_GT(tall, 100);
+}
+
 TEST(CourseFootprint, MeasuresDistanceFromTheFairwayNotItsRectangle) {
     // An L: points along x = 0..20 at z = 0 and along z = 0..20 at x = 20.
     std::vector<glm::vec3> floor;

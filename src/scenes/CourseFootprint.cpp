@@ -32,18 +32,18 @@ CourseFootprint::CourseFootprint() : CourseFootprint({glm::vec3(0.0f)}, {}) {}
 
 CourseFootprint CourseFootprint::of(const GameObject& course) {
     std::vector<glm::vec3> floor;
-    std::vector<std::pair<glm::vec2, glm::vec2>> water;
+    std::vector<Pool> water;
     for (const GameObject* child : course.children()) {
         if (child->name() == kFloor) {
             auto points = worldPoints(*child);
             floor.insert(floor.end(), points.begin(), points.end());
         } else if (child->name().rfind(kWaterPrefix, 0) == 0) {
-            glm::vec2 lo(1e9f), hi(-1e9f);
+            Pool pool{glm::vec2(1e9f), glm::vec2(-1e9f), child->transform().position().y};
             for (const glm::vec3& p : worldPoints(*child)) {
-                lo = glm::min(lo, glm::vec2(p.x, p.z));
-                hi = glm::max(hi, glm::vec2(p.x, p.z));
+                pool.min = glm::min(pool.min, glm::vec2(p.x, p.z));
+                pool.max = glm::max(pool.max, glm::vec2(p.x, p.z));
             }
-            if (lo.x <= hi.x) water.emplace_back(lo, hi);
+            if (pool.min.x <= pool.max.x) water.push_back(pool);
         }
     }
     if (floor.empty()) floor.push_back(course.transform().position());
@@ -60,7 +60,7 @@ CourseFootprint CourseFootprint::of(const GameObject& course) {
     return footprint;
 }
 
-CourseFootprint::CourseFootprint(const std::vector<glm::vec3>& floor, std::vector<std::pair<glm::vec2, glm::vec2>> water)
+CourseFootprint::CourseFootprint(const std::vector<glm::vec3>& floor, std::vector<Pool> water)
     : water_(std::move(water)) {
     min_ = glm::vec2(1e9f);
     max_ = glm::vec2(-1e9f);
@@ -120,7 +120,7 @@ float CourseFootprint::distance(glm::vec2 p) const {
 
 bool CourseFootprint::inWater(glm::vec2 p) const {
     return std::any_of(water_.begin(), water_.end(), [&](const auto& w) {
-        return p.x >= w.first.x && p.x <= w.second.x && p.y >= w.first.y && p.y <= w.second.y;
+        return p.x >= w.min.x && p.x <= w.max.x && p.y >= w.min.y && p.y <= w.max.y;
     });
 }
 

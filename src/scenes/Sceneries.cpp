@@ -155,7 +155,17 @@ public:
     std::function<float(glm::vec2)> relief = [](glm::vec2) { return 0.0f; };
     float water = -1e9f;  // the surface relative to base; below kLowBand: no water
     bool hasWater() const { return water > kLowBand; }
-    float heightAt(glm::vec2 p) const { return base_ + relief(p); }
+    float heightAt(glm::vec2 p) const { return base_ + groundAt(p); }
+    // The relief, dipping under the course's own water so no ground shows through it.
+    float groundAt(glm::vec2 p) const {
+        float r = relief(p);
+        for (const CourseFootprint::Pool& pool : course_.water()) {
+            float outside = glm::length(glm::max(glm::max(pool.min - p, p - pool.max), glm::vec2(0.0f)));
+            float under = pool.y - 0.5f - base_;
+            if (r > under) r = glm::mix(under, r, glm::smoothstep(0.0f, 3.0f, outside));
+        }
+        return r;
+    }
     float waterLevel() const { return base_ + water; }
 
     void ground(const Palette& palette) {
@@ -166,10 +176,10 @@ public:
         for (int j = 0; j < nz; ++j)
             for (int i = 0; i < nx; ++i) {
                 glm::vec2 p(xs[static_cast<std::size_t>(i)], zs[static_cast<std::size_t>(j)]);
-                float r = relief(p);
+                float r = groundAt(p);
                 const float e = 0.5f;
-                glm::vec3 n = glm::normalize(glm::vec3(relief(p - glm::vec2(e, 0)) - relief(p + glm::vec2(e, 0)), 2.0f * e,
-                                                       relief(p - glm::vec2(0, e)) - relief(p + glm::vec2(0, e))));
+                glm::vec3 n = glm::normalize(glm::vec3(groundAt(p - glm::vec2(e, 0)) - groundAt(p + glm::vec2(e, 0)), 2.0f * e,
+                                                       groundAt(p - glm::vec2(0, e)) - groundAt(p + glm::vec2(0, e))));
                 mesh->positions.push_back({p.x, base_ + r, p.y});
                 mesh->normals.push_back(n);
                 float patch = 0.65f * noise(p / 11.0f, seed_ + 7) + 0.35f * noise(p / 3.5f, seed_ + 9);
@@ -401,7 +411,8 @@ void beach(Site& site) {
     // The sea lies on the side of the course's largest water, else towards +x.
     glm::vec2 side(1.0f, 0.0f);
     float biggest = 0.0f;
-    for (const auto& [lo, hi] : c.water()) {
+    for (const CourseFootprint::Pool& pool : c.water()) {
+        const glm::vec2 lo = pool.min, hi = pool.max;
         float area = (hi.x - lo.x) * (hi.y - lo.y);
         if (area <= biggest) continue;
         biggest = area;
@@ -414,7 +425,7 @@ void beach(Site& site) {
     // The shore begins past the course and any of its water on that side.
     auto reach = [&](glm::vec2 lo, glm::vec2 hi) { return std::max(glm::dot(lo, side), glm::dot(hi, side)); };
     float start = reach(c.min(), c.max());
-    for (const auto& [lo, hi] : c.water()) start = std::max(start, reach(lo, hi));
+    for (const CourseFootprint::Pool& pool : c.water()) start = std::max(start, reach(pool.min, pool.max));
     site.water = 0.1f;
     site.relief = [&site, seed, side, start](glm::vec2 p) {
         float s = glm::dot(p, side) - start;  // past the course towards the sea

@@ -127,7 +127,7 @@ TEST_P(SceneryAroundCourse, KeepsDecorationOffTheFairwayAndOutOfTheCoursesWater)
     EXPECT_TRUE(inCorner);
 }
 
-TEST_P(SceneryAroundCourse, GroundReachesPastTheCourseAndStaysUnderItsFloor) {
+TEST_P(SceneryAroundCourse, GroundReachesPastTheCourseAndStaysUnderItsFloorAndWater) {
     GameObject* ground = scenery->find("Ground");
     ASSERT_NE(ground, nullptr);
     const MeshData& mesh = *ground->getComponent<MeshFilter>()->mesh;
@@ -139,6 +139,10 @@ TEST_P(SceneryAroundCourse, GroundReachesPastTheCourseAndStaysUnderItsFloor) {
             if (toRectangle({p.x, p.z}, piece.min, piece.max) == 0.0f) {
                 EXPECT_LT(p.y, -0.3f) << p.x << ", " << p.z;
             }
+        // Nor through the course's own water (the beach's sand would, left alone).
+        if (toRectangle({p.x, p.z}, data.water[0].min, data.water[0].max) == 0.0f) {
+            EXPECT_LT(p.y, data.water[0].y - 0.2f) << "in the pond at " << p.x << ", " << p.z;
+        }
     }
     EXPECT_LT(lo.x, -3.0f - 250.0f);
     EXPECT_LT(lo.y, -3.0f - 250.0f);

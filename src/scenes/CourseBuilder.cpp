@@ -9,14 +9,14 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CylinderCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Meshes.h"
-#include "platform/physics/Rigidbody.h"
 #include "scenes/CourseSurfaces.h"
 #include "scenes/Decor.h"
-#include "scenes/MovingObstacle.h"
 #include "scenes/Looks.h"
+#include "scenes/MovingObstacle.h"
 
 namespace hoyo {
 namespace {
@@ -65,9 +65,10 @@ void buildSurfaces(World& world, GameObject& root, const CourseData& course, con
 
 // A box that collides, part of a tunnel or of a mover's body.
 void solidBox(World& world, GameObject& parent, const std::string& name, glm::vec3 size, glm::vec3 at,
-              const PhysicMaterial& material, const std::string& colour) {
+              const PhysicMaterial& material, const std::string& colour, glm::quat turn = glm::quat(1, 0, 0, 0)) {
     GameObject& part = world.createObject(name, &parent);
     part.transform().setLocalPosition(at);
+    part.transform().setLocalRotation(turn);
     auto& box = part.addComponent<BoxCollider>();
     box.size = size;
     box.material = material;
@@ -131,19 +132,6 @@ void buildObstacles(World& world, GameObject& root, const CourseData& course, co
     }
 }
 
-// A box that collides, part of a mover's body.
-void moverPart(World& world, GameObject& parent, const std::string& name, glm::vec3 size, glm::vec3 at, glm::quat turn,
-               const std::string& colour) {
-    GameObject& part = world.createObject(name, &parent);
-    part.transform().setLocalPosition(at);
-    part.transform().setLocalRotation(turn);
-    auto& box = part.addComponent<BoxCollider>();
-    box.size = size;
-    box.material = Looks::cushion();
-    part.addComponent<MeshFilter>(Meshes::box(size));
-    part.addComponent<MeshRenderer>(Looks::named(colour));
-}
-
 void buildMovers(World& world, GameObject& root, const CourseData& course, const CourseGeometry& g) {
     int k = 0;
     for (const CourseMover& m : course.movers) {
@@ -157,17 +145,18 @@ void buildMovers(World& world, GameObject& root, const CourseData& course, const
         auto& body = object.addComponent<Rigidbody>();
         body.isKinematic = true;
         body.useGravity = false;
-        const glm::quat none(1.0f, 0.0f, 0.0f, 0.0f);
         switch (m.kind) {
             case CourseMover::Kind::Spinner:
-            case CourseMover::Kind::Slider: moverPart(world, object, "Body", m.size, glm::vec3(0.0f), none, m.colour); break;
+            case CourseMover::Kind::Slider:
+                solidBox(world, object, "Body", m.size, glm::vec3(0.0f), Looks::cushion(), m.colour);
+                break;
             case CourseMover::Kind::Windmill:
                 // Blade b points along (sin, cos) of b turns of the hub in its upright plane.
                 for (int b = 0; b < m.blades; ++b) {
                     float a = glm::radians(360.0f * static_cast<float>(b) / static_cast<float>(m.blades));
                     glm::vec3 along(std::sin(a), std::cos(a), 0.0f);
-                    moverPart(world, object, "Blade " + std::to_string(b + 1), {m.size.y, m.size.x, m.size.z},
-                              along * (m.size.x * 0.5f), glm::angleAxis(-a, glm::vec3(0, 0, 1)), m.colour);
+                    solidBox(world, object, "Blade " + std::to_string(b + 1), {m.size.y, m.size.x, m.size.z},
+                             along * (m.size.x * 0.5f), Looks::cushion(), m.colour, glm::angleAxis(-a, glm::vec3(0, 0, 1)));
                 }
                 visual(world, object, "Hub", Meshes::cylinder(std::max(m.size.y, 0.05f) * 0.6f, m.size.z * 1.6f, 16),
                        Looks::named("stone"))
@@ -175,7 +164,7 @@ void buildMovers(World& world, GameObject& root, const CourseData& course, const
                     .setLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
                 break;
             case CourseMover::Kind::Pendulum:
-                moverPart(world, object, "Weight", m.size, {0.0f, -m.length, 0.0f}, none, m.colour);
+                solidBox(world, object, "Weight", m.size, {0.0f, -m.length, 0.0f}, Looks::cushion(), m.colour);
                 // The rod is drawn only: it hangs above the weight, out of the ball's way.
                 if (m.length > m.size.y * 0.5f)
                     visual(world, object, "Rod", Meshes::cylinder(0.03f, m.length - m.size.y * 0.5f, 8),

@@ -22,6 +22,7 @@
 #include "game/CargoEstrellasNiveles.h"
 #include "game/GlobalGameManager.h"
 #include "game/ballController.h"
+#include "platform/audio/ClipLibrary.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshFilter.h"
@@ -259,6 +260,10 @@ std::unique_ptr<ParkedGame> CourseBot::parkRoot(int id) {
         startLevel(app_->world(), settings_.level);
         dropScenery();  // gone at the end of the first frame
         app_->runFrames(kSettleFrames);
+        // Sounds are made on worker threads, and a fork copies only this thread: a copy
+        // waiting for a sound still being made would wait for ever. Make them all now.
+        if (auto* clips = app_->world().service<ClipLibrary>())
+            for (const std::string& name : clips->names()) clips->find(name);
         malloc_trim(0);  // smaller copies fork faster
         serve(id);
     }

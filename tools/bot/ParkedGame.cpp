@@ -1,14 +1,34 @@
 #include "ParkedGame.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <stdexcept>
 
 namespace hoyo {
+namespace {
+
+// A copy of the game answers within a shot's frames; one that does not is stuck, and the
+// search must fail rather than wait for ever.
+constexpr int kAnswerMs = 120000;
+
+bool readable(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    int r = 0;
+    do r = poll(&p, 1, kAnswerMs);
+    while (r < 0 && errno == EINTR);
+    return r > 0;
+}
+
+void blocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK); }
+
+}  // namespace
 
 std::filesystem::path ParkedGame::commandPipe(const std::filesystem::path& dir, int id) {
     return dir / ("node-" + std::to_string(id) + ".in");
@@ -35,10 +55,16 @@ ParkedGame::~ParkedGame() {
 
 std::optional<ParkedGame::Report> ParkedGame::connect() {
     // Same order on both sides (commands, then reports), so the two opens pair up.
-    commands_ = open(commandPipe(dir_, id_).c_str(), O_WRONLY | O_CLOEXEC);
-    if (commands_ < 0) return std::nullopt;
-    reports_ = open(reportPipe(dir_, id_).c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking, so that a copy that never comes is noticed.
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerMs);
+    while ((commands_ = open(commandPipe(dir_, id_).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0) {
+        if (errno != ENXIO || std::chrono::steady_clock::now() > giveUp) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    blocking(commands_);
+    reports_ = open(reportPipe(dir_, id_).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (reports_ < 0) return std::nullopt;
+    blocking(reports_);
     return read();
 }
 
@@ -70,6 +96,7 @@ std::optional<ParkedGame::Report> ParkedGame::read() {
     std::size_t done = 0;
     auto* bytes = reinterpret_cast<char*>(&r);
     while (done < sizeof r) {
+        if (!readable(reports_)) return std::nullopt;
         ssize_t n = ::read(reports_, bytes + done, sizeof r - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return std::nullopt;

@@ -564,6 +564,28 @@ void CourseGeometry::buildWalls() {
                     glm::vec3 wallMid = (a + b) * 0.5f + o * 0.5f + up * 0.5f;
                     if (glm::dot(n, centre - wallMid) < 0.0f) std::swap(idx[t + 1], idx[t + 2]);
                 }
+                // At an outer corner the two runs' thicknesses leave a square between them
+                // open, a notch in the border: a post fills it, top and outer faces.
+                for (int end = 0; end < 2; ++end) {
+                    int ti = (bi - ai) * (end ? 1 : -1), tj = (bj - aj) * (end ? 1 : -1);
+                    if (covered(i + ti, j + tj)) continue;
+                    glm::vec3 p = end ? b : a, t(static_cast<float>(ti), 0.0f, static_cast<float>(tj));
+                    if (open(glm::vec2(p.x, p.z) - glm::vec2(out.x, out.z) * (kCell * 0.5f))) continue;
+                    glm::vec3 q0 = p, q1 = p + o, q2 = p + o + t * thick, q3 = p + t * thick;
+                    glm::vec3 down(0.0f, base - p.y, 0.0f);
+                    std::size_t first = walls_.indices.size();
+                    addQuad(walls_, q0 + up, q1 + up, q2 + up, q3 + up);
+                    addQuad(walls_, q1 + up, q1 + down, q2 + down, q2 + up);
+                    addQuad(walls_, q2 + up, q2 + down, q3 + down, q3 + up);
+                    glm::vec3 postMid = (q0 + q2) * 0.5f + up * 0.5f;
+                    for (std::size_t k = first; k + 2 < walls_.indices.size(); k += 3) {
+                        auto& idx = walls_.indices;
+                        glm::vec3 p0 = walls_.positions[idx[k]], p1 = walls_.positions[idx[k + 1]],
+                                  p2 = walls_.positions[idx[k + 2]];
+                        if (glm::dot(glm::cross(p1 - p0, p2 - p0), (p0 + p1 + p2) / 3.0f - postMid) < 0.0f)
+                            std::swap(idx[k + 1], idx[k + 2]);
+                    }
+                }
                 if (!runs_.empty()) {
                     WallRun& last = runs_.back();
                     if (last.outward == out && glm::distance(last.to, a) < 1e-4f) {

@@ -15,6 +15,8 @@ constexpr const char* kFloor = "Floor";
 constexpr const char* kWaterPrefix = "Water ";
 constexpr const char* kDecor = "Decor";
 constexpr const char* kSpawn = "Spawn";
+constexpr const char* kWalls = "Walls";
+constexpr float kWallFoot = 0.6f;  // how far the course builder's walls reach below the lowest floor
 
 std::vector<glm::vec3> worldPoints(const GameObject& o) {
     std::vector<glm::vec3> out;
@@ -48,6 +50,13 @@ CourseFootprint CourseFootprint::of(const GameObject& course) {
     }
     if (floor.empty()) floor.push_back(course.transform().position());
     CourseFootprint footprint(floor, std::move(water));
+    // The floor's points include the skirts of open edges, which hang below it; the walls
+    // reach down exactly kWallFoot below the lowest floor.
+    if (const GameObject* walls = course.find(kWalls)) {
+        float foot = 1e9f;
+        for (const glm::vec3& p : worldPoints(*walls)) foot = std::min(foot, p.y);
+        if (foot < 1e8f) footprint.lowest_ = std::max(footprint.lowest_, foot + kWallFoot);
+    }
     if (const GameObject* decor = course.find(kDecor))
         for (const GameObject* piece : decor->children()) {
             glm::vec3 at = piece->transform().position();

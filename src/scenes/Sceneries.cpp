@@ -35,7 +35,21 @@ struct Mood {
     glm::vec3 border;
     glm::vec2 haze;  // distances where far things start fading into the sky, and are gone
     glm::vec4 water{0.0f};  // the scenery's water, which the course's own takes on; alpha 0: keep the course's
+    float waterRise = 0.0f;  // its usual surface above the course's base
 };
+
+// The scenery's water surface above the course's base: the usual one, or the course's own
+// largest water's when that lies between the base and the floor, so the two are one sheet.
+float surfaceRise(const CourseFootprint& c, const Mood& mood) {
+    const float base = c.lowest() - 0.66f;
+    const CourseFootprint::Pool* largest = nullptr;
+    for (const CourseFootprint::Pool& pool : c.water())
+        if (!largest || (pool.max.x - pool.min.x) * (pool.max.y - pool.min.y) >
+                            (largest->max.x - largest->min.x) * (largest->max.y - largest->min.y))
+            largest = &pool;
+    if (largest && largest->y > base + 0.05f && largest->y < c.lowest() - 0.05f) return largest->y - base;
+    return mood.waterRise;
+}
 
 // Paints the play camera's sky and sets the sun once the play scene's camera and light exist.
 class SceneryMood : public Component {
@@ -335,21 +349,20 @@ void grassland(Site& site) {
 const Mood kWaterMood{{0.66f, 0.85f, 0.98f, 1.0f}, {-0.55f, -1.0f, 0.35f}, {1.0f, 0.98f, 0.94f}, 1.0f,
                       {0.38f, 0.45f, 0.55f},        {0.92f, 1.0f, 0.96f}, {0.80f, 0.80f, 0.78f},
                       {70.0f, 260.0f},
-                      {0.16f, 0.46f, 0.62f, 0.78f}};
+                      {0.16f, 0.46f, 0.62f, 0.78f}, 0.16f};
 
 void lakes(Site& site) {
     unsigned seed = site.seed();
-    site.water = 0.16f;
+    site.water = surfaceRise(site.course(), kWaterMood);
     site.relief = [&site, seed](glm::vec2 p) {
         float d = site.course().distance(p);
         float shore = 10.0f + 9.0f * noise(p / 16.0f, seed + 5);
         float bed = -1.6f + 0.5f * noise(p / 6.0f, seed + 6);
         // The bed climbs out of the water at about `shore` and levels off as a meadow.
-        float land = 0.66f + glm::smoothstep(4.0f, 40.0f, d - shore) * 6.0f * fbm(p, seed);
+        float land = std::max(0.66f, site.water + 0.5f) + glm::smoothstep(4.0f, 40.0f, d - shore) * 6.0f * fbm(p, seed);
         return std::min(bed + std::max(d - shore + 4.0f, 0.0f) * 0.45f, land);
     };
-    site.ground([](float r, float patch) {
-        const float w = 0.16f;
+    site.ground([w = site.water](float r, float patch) {
         glm::vec3 grass = glm::mix(glm::vec3(0.24f, 0.46f, 0.18f), glm::vec3(0.32f, 0.54f, 0.22f), patch);
         return mixAll(r - w, {{-1.6f, {0.12f, 0.30f, 0.30f}},
                               {-0.6f, {0.36f, 0.46f, 0.34f}},
@@ -403,7 +416,7 @@ void desert(Site& site) {
 const Mood kBeachMood{{0.48f, 0.78f, 0.99f, 1.0f}, {-0.3f, -1.0f, 0.45f}, {1.0f, 0.98f, 0.92f}, 1.08f,
                       {0.42f, 0.47f, 0.55f},        {0.86f, 0.92f, 0.80f}, {0.70f, 0.58f, 0.38f},
                       {70.0f, 260.0f},
-                      {0.08f, 0.56f, 0.72f, 0.72f}};
+                      {0.08f, 0.56f, 0.72f, 0.72f}, 0.1f};
 
 void beach(Site& site) {
     unsigned seed = site.seed();
@@ -426,18 +439,18 @@ void beach(Site& site) {
     auto reach = [&](glm::vec2 lo, glm::vec2 hi) { return std::max(glm::dot(lo, side), glm::dot(hi, side)); };
     float start = reach(c.min(), c.max());
     for (const CourseFootprint::Pool& pool : c.water()) start = std::max(start, reach(pool.min, pool.max));
-    site.water = 0.1f;
+    site.water = surfaceRise(site.course(), kBeachMood);
     site.relief = [&site, seed, side, start](glm::vec2 p) {
         float s = glm::dot(p, side) - start;  // past the course towards the sea
         float along = glm::dot(p, glm::vec2(-side.y, side.x));
         float shore = 7.0f + 4.0f * noise(glm::vec2(along / 14.0f, 0.5f), seed + 8);
         float d = site.course().distance(p);
-        float land = 0.3f + 0.3f * glm::smoothstep(2.0f, 6.0f, d) + glm::smoothstep(10.0f, 50.0f, d) * 4.0f * fbm(p, seed) * glm::smoothstep(0.0f, -20.0f, s);
-        float sea = 0.6f - std::max(s - shore, 0.0f) * 0.16f;
+        const float w = site.water;  // the sand stands just out of the water, and higher inland
+        float land = std::min(w + 0.2f, 0.3f) + 0.3f * glm::smoothstep(2.0f, 6.0f, d) + glm::smoothstep(10.0f, 50.0f, d) * 4.0f * fbm(p, seed) * glm::smoothstep(0.0f, -20.0f, s);
+        float sea = w + 0.5f - std::max(s - shore, 0.0f) * 0.16f;
         return std::max(std::min(land, sea), -4.5f);
     };
-    site.ground([](float r, float patch) {
-        const float w = 0.1f;
+    site.ground([w = site.water](float r, float patch) {
         glm::vec3 dry = glm::mix(glm::vec3(0.70f, 0.62f, 0.45f), glm::vec3(0.75f, 0.67f, 0.49f), patch);
         return mixAll(r - w, {{-4.0f, {0.05f, 0.34f, 0.48f}},
                               {-1.5f, {0.20f, 0.60f, 0.66f}},
@@ -477,16 +490,21 @@ GameObject* playedCourse(World& world) {
     return found;
 }
 
-void recolour(GameObject* course, const Mood& mood) {
+void recolour(GameObject* course, const Mood& mood, const CourseFootprint& footprint) {
     if (!course) return;
     if (GameObject* floor = course->find(kFloor))
         if (auto* r = floor->getComponent<MeshRenderer>()) r->material.color = glm::vec4(mood.fairway, 1.0f);
     if (GameObject* walls = course->find(kWalls))
         if (auto* r = walls->getComponent<MeshRenderer>()) r->material.color = glm::vec4(mood.border, 1.0f);
     if (mood.water.a <= 0.0f) return;
+    // Water at the scenery's own surface is drawn by the scenery's sheet: two would show.
+    const float surface = footprint.lowest() - 0.66f + surfaceRise(footprint, mood);
     for (GameObject* child : course->children())
         if (child->name().rfind(kWaterPrefix, 0) == 0)
-            if (auto* r = child->getComponent<MeshRenderer>()) r->material.color = mood.water;
+            if (auto* r = child->getComponent<MeshRenderer>()) {
+                r->material.color = mood.water;
+                if (std::abs(child->transform().position().y - surface) < 0.02f) r->setEnabled(false);
+            }
 }
 
 struct Scenery {
@@ -516,8 +534,9 @@ void registerSceneries(World& world) {
     for (int i = 1; i <= 4; ++i)
         world.resources().add(kSceneries[i - 1].resource, [i](World& w, GameObject& root) {
             GameObject* course = playedCourse(w);
-            recolour(course, *kSceneries[i - 1].mood);
-            buildScenery(w, root, i, course ? CourseFootprint::of(*course) : CourseFootprint());
+            CourseFootprint footprint = course ? CourseFootprint::of(*course) : CourseFootprint();
+            recolour(course, *kSceneries[i - 1].mood, footprint);
+            buildScenery(w, root, i, footprint);
         });
 }
 

@@ -151,6 +151,18 @@ TEST_P(SceneryAroundCourse, GroundReachesPastTheCourseAndStaysUnderItsFloorAndWa
     EXPECT_EQ(count(*scenery).colliders, 0);
 }
 
+TEST_P(SceneryAroundCourse, TheLakeAndTheSeaTakeTheCoursesWaterLevelAndDrawItOnce) {
+    GameObject* pond = course->find("Water 1");
+    ASSERT_NE(pond, nullptr);
+    GameObject* sheet = scenery->find("Water");
+    bool hasSheet = GetParam() == 2 || GetParam() == 4;
+    ASSERT_EQ(sheet != nullptr, hasSheet);
+    EXPECT_EQ(pond->getComponent<MeshRenderer>()->enabled(), !hasSheet);
+    if (hasSheet) {
+        EXPECT_NEAR(sheet->transform().position().y, data.water[0].y, 0.01f);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(FourSceneries, SceneryAroundCourse, ::testing::Values(1, 2, 3, 4));
 
 // A short straight hole, where the scatter crowds close to the tee.

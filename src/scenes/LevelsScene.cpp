@@ -100,7 +100,7 @@ void registrarMensaje(World& world) {
 }
 
 void barraSuperior(World& world, GameObject& canvas, LevelManager& grid) {
-    GameObject& bar = element(world, canvas, "Barra", {0.5f, 1.0f}, {0.0f, -50.0f}, {1280.0f, 100.0f});
+    GameObject& bar = band(world, canvas, "Barra", 1.0f, 100.0f);
     image(bar, Colours::panel);
     text(world, bar, "Titulo", tr(world, "SELECT LEVEL"), 44.0f, glm::vec2(0.5f), {-50.0f, 0.0f}, {460.0f, 80.0f},
          ui::HorizontalAlignment::Center, true, Colours::gold);
@@ -127,7 +127,7 @@ GameObject& popUpApps(World& world, GameObject& canvas) {
     GameObject& box = panel(world, canvas, "PopUpApps", tr(world, "MORE GAMES"), {660.0f, 430.0f});
     GameObject& root = *box.parent();
     text(world, box, "Texto", tr(world, "You finished every hole! Try our other games:"), 26.0f, glm::vec2(0.5f),
-         {0.0f, 80.0f}, {600.0f, 50.0f});
+         {0.0f, 85.0f}, {600.0f, 80.0f});
     auto& links = root.addComponent<LinkJuegosComercial>();
     if (const AppConfig* config = world.service<AppConfig>()) links.aplicarAjustes(*config);
     auto& espera = root.addComponent<ActivarEnTiempo>();

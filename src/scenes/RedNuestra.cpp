@@ -6,6 +6,7 @@
 #include "platform/engine/World.h"
 #include "platform/i18n/Translations.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/HiddenWhileActive.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -18,6 +19,9 @@ namespace {
 constexpr int kAdsSortOrder = 200;
 constexpr glm::vec4 kBar{0.05f, 0.07f, 0.11f, 0.96f};
 constexpr glm::vec4 kCloseButton{0.16f, 0.19f, 0.25f, 1.0f};
+// The pages leave the top sixteenth of the screen free, and the controller sizes the close
+// buttons from the screen's height in pixels to fill it.
+constexpr float kStrip = 1.0f / 16.0f;
 
 // The controller sizes and places the buttons from the screen height; these are only
 // their anchors: the top left corner, in the free strip above the page.
@@ -41,11 +45,12 @@ GameObject& cross(World& world, GameObject& button) {
 
 void bar(World& world, GameObject& object, const std::string& title) {
     auto& rt = object.addComponent<ui::RectTransform>();
-    rt.anchorMin = glm::vec2(0.0f, 1.0f);
+    // The strip the page leaves free: a sixteenth of the screen's height.
+    rt.anchorMin = glm::vec2(0.0f, 1.0f - kStrip);
     rt.anchorMax = glm::vec2(1.0f, 1.0f);
     rt.pivot = glm::vec2(0.5f, 1.0f);
     rt.anchoredPosition = glm::vec2(0.0f);
-    rt.sizeDelta = glm::vec2(0.0f, 45.0f);
+    rt.sizeDelta = glm::vec2(0.0f);
     UiKit::image(object, kBar);
     UiKit::text(world, object, "Titulo", title, 20.0f, glm::vec2(1.0f, 0.5f), glm::vec2(-150.0f, 0.0f),
                 glm::vec2(280.0f, 40.0f), ui::HorizontalAlignment::Right, false,
@@ -58,6 +63,8 @@ GameObject& buildRedNuestra(World& world, const std::filesystem::path& assetDir)
     if (InNuestraController* kept = InNuestraController::esta.get()) return kept->gameObject();
 
     GameObject& root = UiKit::canvas(world, "RedNuestra", kAdsSortOrder);
+    // One unit a pixel: the controller works out the buttons' sizes in screen pixels.
+    root.getComponent<ui::Canvas>()->scaleWithScreenSize = false;
     auto& controller = root.addComponent<InNuestraController>();
     if (const AppConfig* config = world.service<AppConfig>()) controller.aplicarAjustes(*config);
     controller.carpetaAssets = assetDir;

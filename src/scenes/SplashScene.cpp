@@ -33,11 +33,12 @@ std::function<void()> call(C& component, void (C::*handler)()) {
     };
 }
 
-// A disc: an element whose corner radius is half its size.
+// A disc of the landscape: an element whose corner radius is half its size. Scenery takes
+// no presses.
 GameObject& disc(World& world, GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 at,
                  float diameter, glm::vec4 colour) {
     GameObject& o = element(world, parent, name, anchor, at, glm::vec2(diameter));
-    image(o, colour, diameter / 2.0f);
+    image(o, colour, diameter / 2.0f).raycastTarget = false;
     return o;
 }
 

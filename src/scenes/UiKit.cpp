@@ -27,6 +27,17 @@ GameObject& element(World& world, GameObject& parent, const std::string& name, g
     return o;
 }
 
+GameObject& band(World& world, GameObject& parent, const std::string& name, float edge, float height) {
+    GameObject& o = world.createObject(name, &parent);
+    auto& rt = o.addComponent<ui::RectTransform>();
+    rt.anchorMin = {0.0f, edge};
+    rt.anchorMax = {1.0f, edge};
+    rt.pivot = {0.5f, edge};
+    rt.anchoredPosition = glm::vec2(0.0f);
+    rt.sizeDelta = {0.0f, height};
+    return o;
+}
+
 GameObject& fill(World& world, GameObject& parent, const std::string& name, glm::vec4 colour) {
     GameObject& o = world.createObject(name, &parent);
     o.addComponent<ui::RectTransform>().stretch();

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "ads/ControladorIncentivado.h"
 #include "platform/engine/Automation.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"
@@ -194,6 +195,30 @@ public:
 private:
     World& world_;
 };
+
+// The offer's yes button says why it takes no clicks, on the line under it, and only then.
+TEST_F(GameDialogs, TheOffersYesButtonShowsWhyItIsOffOnlyWhenNoVideoIsReady) {
+    auto& tracker = world.createObject("ControladorIncentivado").addComponent<ControladorIncentivado>();
+    for (int ready : {0, 1}) {
+        SCOPED_TRACE(ready ? "a video is ready" : "no video is ready");
+        tracker.incentivados_cargados = ready;
+        frames(1);
+        controller->ShowIncenDialog("T", "M", nullptr, nullptr, DialogShow::REPLACE_CURRENT);
+        frames(30);
+        ui::Button* yes = button("YesButton");
+        GameObject* reason = findIn(controller->current->gameObject(), IncenDialog::kYesReason);
+        ASSERT_TRUE(yes && reason);
+        EXPECT_EQ(yes->interactable, ready > 0);
+        EXPECT_EQ(reason->activeInHierarchy(), ready == 0);
+        EXPECT_EQ(reason->getComponent<ui::Text>()->text, "No video ready");
+        // Under the button, within its width.
+        ui::Rect under = reason->getComponent<ui::RectTransform>()->screenRect();
+        ui::Rect face = yes->getComponent<ui::RectTransform>()->screenRect();
+        EXPECT_LE(under.max.y, face.min.y);
+        EXPECT_NEAR(under.center().x, face.center().x, 0.5f);
+    }
+    ControladorIncentivado::_Instance = nullptr;
+}
 
 TEST_F(GameDialogs, TheDialogCommandPrintsTheDialogInFrontOrNone) {
     Automation automation;

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gmock/gmock.h>
 
 #include "UiFixture.h"
@@ -57,7 +59,7 @@ TEST_F(UiFixture, StretchWithInsetsMatchesTheAnchors) {
 
 struct ScaleCase {
     int width, height;
-    float match;
+    float match;  // below 0: the default mode, Expand
     float expected;
 };
 
@@ -67,14 +69,30 @@ TEST_P(CanvasScale, FollowsTheReferenceResolution) {
     screen.width = GetParam().width;
     screen.height = GetParam().height;
     auto& canvas = *makeCanvas().getComponent<Canvas>();
-    canvas.matchWidthOrHeight = GetParam().match;
+    if (GetParam().match >= 0.0f) {
+        canvas.screenMatchMode = Canvas::ScreenMatchMode::MatchWidthOrHeight;
+        canvas.matchWidthOrHeight = GetParam().match;
+    }
     EXPECT_NEAR(canvas.scaleFactor(), GetParam().expected, 1e-5f);
+    glm::vec2 units = canvas.referenceSize();
+    if (GetParam().match < 0.0f) {
+        // The reference rectangle always fits, and fills one side exactly.
+        EXPECT_GE(units.x, 1280.0f - 1e-2f);
+        EXPECT_GE(units.y, 720.0f - 1e-2f);
+        EXPECT_TRUE(std::abs(units.x - 1280.0f) < 1e-2f || std::abs(units.y - 720.0f) < 1e-2f);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CanvasScale,
+INSTANTIATE_TEST_SUITE_P(MatchWidthOrHeight, CanvasScale,
                          ::testing::Values(ScaleCase{1280, 720, 1, 1}, ScaleCase{2560, 1440, 1, 2}, ScaleCase{640, 360, 1, 0.5f},
                                            ScaleCase{1920, 720, 1, 1}, ScaleCase{1920, 720, 0, 1.5f},
                                            ScaleCase{1280, 1440, 1, 2}, ScaleCase{2560, 720, 0.5f, 1.41421356f}));
+// Phones from 16:9 to 21:9, a 4:3 tablet, a portrait window: the shorter side decides.
+INSTANTIATE_TEST_SUITE_P(Expand, CanvasScale,
+                         ::testing::Values(ScaleCase{1280, 720, -1, 1}, ScaleCase{1810, 900, -1, 1.25f},
+                                           ScaleCase{2340, 1080, -1, 1.5f}, ScaleCase{2520, 1080, -1, 1.5f},
+                                           ScaleCase{1024, 768, -1, 0.8f}, ScaleCase{768, 900, -1, 0.6f},
+                                           ScaleCase{720, 1280, -1, 0.5625f}));
 
 TEST_F(UiFixture, ElementsKeepTheirShareOfTheScreenInABiggerWindow) {
     screen.width = 2560;

@@ -13,8 +13,20 @@ namespace hoyo::ui {
 // canvas inside another is an ordinary element of the outer one.
 class Canvas : public Component {
 public:
+    enum class ScreenMatchMode {
+        // The whole reference rectangle fits on the screen and the canvas grows past it
+        // along the longer side: a layout made for 1280x720 shows whole on any shape, from
+        // a 4:3 tablet to a 21:9 phone or a portrait window, elements anchored to an edge
+        // staying at that edge.
+        Expand,
+        // Follows the width, the height or a logarithmic blend (matchWidthOrHeight).
+        MatchWidthOrHeight,
+    };
+
     glm::vec2 referenceResolution{1280.0f, 720.0f};
-    // 0 follows the width, 1 the height, values between blend the two logarithmically.
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::Expand;
+    // With MatchWidthOrHeight: 0 follows the width, 1 the height, values between blend
+    // the two logarithmically.
     float matchWidthOrHeight = 1.0f;
     // When false one unit is one pixel whatever the screen.
     bool scaleWithScreenSize = true;
@@ -22,6 +34,8 @@ public:
 
     float scaleFactor() const;
     Rect screenRect() const;
+    // The screen's size in reference units.
+    glm::vec2 referenceSize() const;
 
     // The Screen service's size, or the headless default when there is none.
     static glm::vec2 screenSize(const World& world);

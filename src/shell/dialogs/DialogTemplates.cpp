@@ -94,10 +94,11 @@ struct DialogButton {
 };
 
 // Where the button `index` of a row of `count` sits along the panel's bottom edge: as wide
-// as 250 units, narrower when three share the row.
+// as 250 units, narrower when three share the row; `bottom` above the panel's edge.
 struct Slot {
     int index;
     int count;
+    float bottom = kButtonBottom;
 
     float width() const {
         float fit = (kPanelWidth - 60.0f - kButtonGap * static_cast<float>(count - 1)) / static_cast<float>(count);
@@ -105,7 +106,7 @@ struct Slot {
     }
     glm::vec2 centre() const {
         float x = (static_cast<float>(index) - static_cast<float>(count - 1) * 0.5f) * (width() + kButtonGap);
-        return {x, kButtonBottom + kButtonHeight * 0.5f};
+        return {x, bottom + kButtonHeight * 0.5f};
     }
 };
 
@@ -134,7 +135,8 @@ struct Frame {
 // takes every press, and the panel with its header and body text. The animator sits on
 // "Window", between the canvas and the rest, so the pop-in scales the panel and fades the
 // shade; the shade reaches far past the screen so it covers it at every scale of the clips.
-Frame frame(World& world, GameObject& root, Dialog& dialog, float height, float messageTop) {
+Frame frame(World& world, GameObject& root, Dialog& dialog, float height, float messageTop,
+            float buttonBottom = kButtonBottom) {
     root.addComponent<ui::Canvas>().sortOrder = kDialogSortOrder;
     root.addComponent<ui::RectTransform>().stretch();
 
@@ -151,9 +153,9 @@ Frame frame(World& world, GameObject& root, Dialog& dialog, float height, float 
 
     glm::vec2 size{kPanelWidth, height};
     GameObject& shadow = element(world, window, "PanelShadow", {0.5f, 0.5f}, {0.0f, -12.0f}, size);
-    image(shadow, Palette::shadow, kPanelRadius);
+    image(shadow, Palette::shadow, kPanelRadius).raycastTarget = false;
     GameObject& rim = element(world, window, "PanelRim", {0.5f, 0.5f}, {0.0f, 0.0f}, size + glm::vec2(8.0f));
-    image(rim, Palette::rim, kPanelRadius + 4.0f);
+    image(rim, Palette::rim, kPanelRadius + 4.0f).raycastTarget = false;
     GameObject& panel = element(world, window, "Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, size);
     image(panel, Palette::panel, kPanelRadius);
     GameObject& header = element(world, panel, "Header", {0.5f, 1.0f}, {0.0f, -kHeaderHeight * 0.5f},
@@ -162,14 +164,14 @@ Frame frame(World& world, GameObject& root, Dialog& dialog, float height, float 
     // Squares off the header's lower corners where it meets the body.
     GameObject& seam = element(world, header, "HeaderBase", {0.5f, 0.0f}, {0.0f, kPanelRadius * 0.5f},
                                {kPanelWidth, kPanelRadius});
-    image(seam, Palette::header);
+    image(seam, Palette::header).raycastTarget = false;
 
     ui::Text& title = label(world, header, "Title", "", 46.0f, {0.0f, 0.0f}, {kPanelWidth - 60.0f, kHeaderHeight},
                             Palette::white, true);
     dialog.title = Ref<GameObject>(title.gameObject());
 
     float bodyTop = height * 0.5f - kHeaderHeight - messageTop;
-    float bodyBottom = -height * 0.5f + kButtonBottom + kButtonHeight + 16.0f;
+    float bodyBottom = -height * 0.5f + buttonBottom + kButtonHeight + 16.0f;
     ui::Text& body = label(world, panel, "Message", "", 34.0f, {0.0f, (bodyTop + bodyBottom) * 0.5f},
                            {kPanelWidth - 70.0f, bodyTop - bodyBottom}, Palette::body, false);
     body.lineSpacing = 1.15f;
@@ -212,19 +214,30 @@ void buildOk(World& world, GameObject& root) {
     button(world, f.panel, "OkButton", tr(world, "OK"), {0, 1}, Palette::green, [d] { if (d) d->OnOkClick(); });
 }
 
-// The offer carries a play badge above its text, so it reads as "watch a video".
+// The offer carries a play badge above its text, so it reads as "watch a video". Its
+// buttons stand higher than other dialogs' to leave a line under the yes button for the
+// reason it takes no clicks.
 void buildIncen(World& world, GameObject& root) {
     auto& dialog = root.addComponent<IncenDialog>();
-    const float height = 470.0f;
-    Frame f = frame(world, root, dialog, height, 104.0f);
+    const float height = 500.0f;
+    const float buttonBottom = kButtonBottom + 30.0f;
+    Frame f = frame(world, root, dialog, height, 104.0f, buttonBottom);
     float badgeY = height * 0.5f - kHeaderHeight - 56.0f;
     GameObject& badge = element(world, f.panel, "Badge", {0.5f, 0.5f}, {0.0f, badgeY}, {84.0f, 84.0f});
     image(badge, Palette::gold, 42.0f).raycastTarget = false;
     label(world, badge, "Play", "\u25B6", 40.0f, {4.0f, 0.0f}, {84.0f, 84.0f}, Palette::panel, true);
     Ref<IncenDialog> d = self(dialog);
-    auto yes = button(world, f.panel, "YesButton", tr(world, "YES"), {0, 2}, Palette::green,
+    const Slot yesSlot{0, 2, buttonBottom};
+    auto yes = button(world, f.panel, "YesButton", tr(world, "YES"), yesSlot, Palette::green,
                       [d] { if (d) d->OnYesClick(); });
-    auto no = button(world, f.panel, "NoButton", tr(world, "NO"), {1, 2}, Palette::red, [d] { if (d) d->OnNoClick(); });
+    auto no = button(world, f.panel, "NoButton", tr(world, "NO"), {1, 2, buttonBottom}, Palette::red,
+                     [d] { if (d) d->OnNoClick(); });
+    // Under the yes button (and its shadow), shown by the dialog when no video is ready.
+    const float reasonHeight = buttonBottom - 14.0f;
+    ui::Text& reason = label(world, f.panel, IncenDialog::kYesReason, tr(world, "No video ready"), 22.0f,
+                             {yesSlot.centre().x, -height * 0.5f + reasonHeight * 0.5f + 2.0f},
+                             {yesSlot.width() + kButtonGap, reasonHeight}, Palette::gold, true);
+    reason.gameObject().setActive(false);
     dialog.buttonYes = Ref<ui::Button>(yes.button);
     dialog.buttonNo = Ref<ui::Button>(no.button);
     dialog.textYes = Ref<ui::Text>(yes.text);

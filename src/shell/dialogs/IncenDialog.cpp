@@ -23,6 +23,8 @@ void IncenDialog::disableYes() {
     if (!buttonYes) return;
     buttonYes->interactable = false;
     if (auto* image = buttonYes->getComponent<ui::Image>()) image->color = glm::vec4(1.0f, 1.0f, 1.0f, 0.5f);
+    if (GameObject* panel = buttonYes->gameObject().parent())
+        if (GameObject* reason = panel->find(kYesReason)) reason->setActive(true);
 }
 
 // A failing bridge counts as a device in another language.

@@ -10,9 +10,12 @@
 namespace hoyo {
 
 // The offer of a rewarded video. Its yes button takes clicks only when a video was ready
-// as the dialog started.
+// as the dialog started; otherwise the text under it, kYesReason beside it in the
+// template, says why.
 class IncenDialog : public Dialog {
 public:
+    static constexpr const char* kYesReason = "YesReason";
+
     std::function<void()> onYesClick;
     std::function<void()> onNoClick;
     Ref<ui::Button> buttonYes;

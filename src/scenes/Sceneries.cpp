@@ -256,7 +256,8 @@ public:
             if (d < std::max(rule.nearest, kMargin + size) || d > rule.farthest) continue;
             if (course_.inWater(p) || (allowed && !allowed(p))) continue;
             // Nothing tall between the play camera and the ball as the hole begins.
-            if (course_.spawn() && !lowKind(rule.kind) && glm::distance(p, *course_.spawn()) < kClearOfTee + 2.0f * size)
+            bool low = lowKind(rule.kind) && size <= 1.0f;
+            if (course_.spawn() && !low && glm::distance(p, *course_.spawn()) < kClearOfTee + 2.0f * size)
                 continue;
             float h = heightAt(p);
             if (hasWater()) {
@@ -385,8 +386,8 @@ void lakes(Site& site) {
 }
 
 // --- desert: sand and dunes, cacti, rocks and red mesas under a warm sky and a low sun.
-const Mood kDesertMood{{0.99f, 0.84f, 0.62f, 1.0f}, {-0.75f, -0.7f, 0.35f}, {1.0f, 0.86f, 0.66f}, 1.1f,
-                       {0.48f, 0.38f, 0.32f},        {1.0f, 0.93f, 0.64f},  {0.80f, 0.46f, 0.30f},
+const Mood kDesertMood{{0.99f, 0.85f, 0.64f, 1.0f}, {-0.75f, -0.7f, 0.35f}, {1.0f, 0.90f, 0.74f}, 1.05f,
+                       {0.46f, 0.40f, 0.36f},        {1.0f, 0.93f, 0.64f},  {0.80f, 0.46f, 0.30f},
                        {45.0f, 220.0f}};
 
 void desert(Site& site) {
@@ -400,8 +401,8 @@ void desert(Site& site) {
         return glm::smoothstep(5.0f, 30.0f, d) * dunes;
     };
     site.ground([](float r, float patch) {
-        glm::vec3 sand = glm::mix(glm::vec3(0.76f, 0.56f, 0.34f), glm::vec3(0.82f, 0.62f, 0.39f), patch);
-        return mixAll(r, {{0.0f, sand * 0.95f}, {1.5f, sand}, {4.0f, glm::vec3(0.88f, 0.70f, 0.46f)}});
+        glm::vec3 sand = glm::mix(glm::vec3(0.70f, 0.53f, 0.33f), glm::vec3(0.76f, 0.59f, 0.37f), patch);
+        return mixAll(r, {{0.0f, sand * 0.95f}, {1.5f, sand}, {4.0f, glm::vec3(0.82f, 0.65f, 0.42f)}});
     });
     using W = Site::Where;
     site.scatter({"mesa", 14, 1.5f, 3.5f, 35.0f, 95.0f, W::Land, false, 5.0f});

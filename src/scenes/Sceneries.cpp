@@ -23,6 +23,8 @@ namespace {
 constexpr const char* kFloor = "Floor";
 constexpr const char* kWalls = "Walls";
 constexpr const char* kWaterPrefix = "Water ";
+// The ground under a course: just below the foot of its walls (0.6 under the lowest floor).
+constexpr float kBaseDepth = 0.66f;
 
 // How a scenery looks beyond its ground and decoration: sky, sun and the course's colours.
 struct Mood {
@@ -41,7 +43,7 @@ struct Mood {
 // The scenery's water surface above the course's base: the usual one, or the course's own
 // largest water's when that lies between the base and the floor, so the two are one sheet.
 float surfaceRise(const CourseFootprint& c, const Mood& mood) {
-    const float base = c.lowest() - 0.66f;
+    const float base = c.lowest() - kBaseDepth;
     const CourseFootprint::Pool* largest = nullptr;
     for (const CourseFootprint::Pool& pool : c.water())
         if (!largest || (pool.max.x - pool.min.x) * (pool.max.y - pool.min.y) >
@@ -155,7 +157,7 @@ public:
 
     Site(World& world, GameObject& root, const CourseFootprint& course, unsigned seed)
         : world_(world), root_(root), course_(course), dice_(seed), seed_(seed),
-          base_(course.lowest() - 0.66f), taken_(course.decor()) {}
+          base_(course.lowest() - kBaseDepth), taken_(course.decor()) {}
 
     World& world() { return world_; }
     GameObject& root() { return root_; }
@@ -499,7 +501,7 @@ void recolour(GameObject* course, const Mood& mood, const CourseFootprint& footp
         if (auto* r = walls->getComponent<MeshRenderer>()) r->material.color = glm::vec4(mood.border, 1.0f);
     if (mood.water.a <= 0.0f) return;
     // Water at the scenery's own surface is drawn by the scenery's sheet: two would show.
-    const float surface = footprint.lowest() - 0.66f + surfaceRise(footprint, mood);
+    const float surface = footprint.lowest() - kBaseDepth + surfaceRise(footprint, mood);
     for (GameObject* child : course->children())
         if (child->name().rfind(kWaterPrefix, 0) == 0)
             if (auto* r = child->getComponent<MeshRenderer>()) {

@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
@@ -25,6 +26,16 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
     cli.add_option("--scene", options.scene, "Scene to start in");
     cli.add_option("--frames", options.frames, "Run this many frames, then exit");
     cli.add_flag("--fullscreen", options.fullscreen, "Open the window full screen");
+    std::string windowSize;
+    cli.add_option("--window-size", windowSize, "Window size WIDTHxHEIGHT in pixels (default 1280x720)")
+        ->check([](const std::string& text) -> std::string {
+            int w = 0, h = 0;
+            char x = 0, rest = 0;
+            if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 1 ||
+                h < 1 || w > 16384 || h > 16384)
+                return "expects WIDTHxHEIGHT, two whole numbers from 1 to 16384, for example 1810x900";
+            return {};
+        });
     std::string screenshot;
     cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame (with --frames), then exit");
     cli.add_flag("--fps", options.showFps, "Show the frame rate");
@@ -46,6 +57,10 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
     options.logFile = logFile;
     options.script = script;
     options.screenshot = screenshot;
+    if (!windowSize.empty()) {
+        char x = 0;
+        std::sscanf(windowSize.c_str(), "%d%c%d", &options.windowWidth, &x, &options.windowHeight);
+    }
     return std::nullopt;
 }
 

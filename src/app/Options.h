@@ -13,6 +13,8 @@ struct Options {
     std::string scene;              // empty: the app's first scene
     bool headless = false;
     bool fullscreen = false;
+    int windowWidth = 1280;         // the window's size (--window-size WxH); headless, the screen's
+    int windowHeight = 720;
     int frames = -1;                // stop after this many frames (-1: run until quit)
     std::filesystem::path screenshot;  // write a PNG after the frames, then exit
     bool showFps = false;

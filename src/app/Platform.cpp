@@ -48,6 +48,8 @@ Platform::Platform(World& world, Input& input, const Settings& settings) : world
     if (!settings.headless) {
         Window::Settings ws;
         ws.fullscreen = settings.fullscreen;
+        ws.width = settings.width;
+        ws.height = settings.height;
         window_ = std::make_unique<Window>(ws);
         if (webkit_) webkit_->follow(window_.get());
         // A 1024 shadow map keeps the soft shadows at a quarter of the cost of 2048 on a
@@ -57,6 +59,7 @@ Platform::Platform(World& world, Input& input, const Settings& settings) : world
         world.setService<Screen>(&window_->screen());
         audio_ = std::make_unique<SdlMixerAudio>(world.time());
     } else {
+        headlessScreen_ = Screen{settings.width, settings.height};
         world.setService<Screen>(&headlessScreen_);
         audio_ = std::make_unique<SilentAudio>(world.time());
     }

@@ -38,6 +38,8 @@ public:
         bool headless = true;
         bool fullscreen = false;
         bool scripted = false;  // a script drives the pointer, also in a window
+        int width = 1280;       // the window's size; headless, the fixed screen's
+        int height = 720;
     };
     // Throws std::runtime_error when a window is asked for and cannot be opened.
     Platform(World& world, Input& input, const Settings& settings);

@@ -34,6 +34,9 @@ TEST(CommandLine, BadInputGivesAClearMessageAndExitCode) {
          "cannot be written"},
         {"missing script", {"--headless", "--data-dir", tmp.path() + "/d", "--script", tmp.path() + "/nope.txt"}, 2,
          "cannot read the script"},
+        {"window size without a height", {"--headless", "--window-size", "1280"}, 2, "WIDTHxHEIGHT"},
+        {"window size of nothing", {"--headless", "--window-size", "0x720"}, 2, "WIDTHxHEIGHT"},
+        {"window size with more after it", {"--headless", "--window-size", "1280x720x24"}, 2, "WIDTHxHEIGHT"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> argv{hoyoBinary()};

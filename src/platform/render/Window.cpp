@@ -1,9 +1,14 @@
 #include "platform/render/Window.h"
 
+#include <optional>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <GLES3/gl3.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include "platform/engine/Log.h"
 
@@ -22,6 +27,17 @@ void requestGles3() {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+}
+
+// The size the X server gives the window, which is what GL draws into. Null off X11.
+std::optional<std::pair<int, int>> x11Size(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) return std::nullopt;
+    if (attributes.width <= 0 || attributes.height <= 0) return std::nullopt;
+    return std::make_pair(attributes.width, attributes.height);
 }
 
 }  // namespace
@@ -50,6 +66,7 @@ Window::Window(const Settings& settings) {
     SDL_GL_MakeCurrent(window_, context_);
     vsync_ = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!vsync_) SDL_GL_SetSwapInterval(0);
+    if (settings.fullscreen) checkFullscreen();
     refreshScreen();
     const GLubyte* version = glGetString(GL_VERSION);
     Log::info(str("Window: ", screen_.width, "x", screen_.height, ", ", version ? reinterpret_cast<const char*>(version) : "unknown GL",
@@ -63,6 +80,7 @@ Window::~Window() {
 }
 
 void Window::pollEvents() {
+    refreshScreen();  // a size SDL reports no event for still reaches the next frame
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) quitRequested_ = true;
@@ -90,14 +108,46 @@ void Window::removeEventHandler(int id) { handlers_.erase(id); }
 void Window::setFullscreen(bool fullscreen) {
     if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         Log::warning(str("Window: cannot change fullscreen: ", SDL_GetError()));
+    else if (fullscreen)
+        checkFullscreen();
     refreshScreen();
 }
 
 void Window::swap() { SDL_GL_SwapWindow(window_); }
 
+// Without a window manager nothing carries out a full-screen request, yet SDL takes the
+// display's size as the window's: the game would draw for a size it does not have and
+// crop the picture. The window then covers the display by itself, as a plain window at
+// its origin; where even that is refused, the real size is kept (refreshScreen).
+void Window::checkFullscreen() {
+    std::optional<std::pair<int, int>> real = x11Size(window_);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (!real || *real == std::make_pair(w, h)) return;
+    SDL_Rect display{0, 0, w, h};
+    int index = SDL_GetWindowDisplayIndex(window_);
+    if (index >= 0) SDL_GetDisplayBounds(index, &display);
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+    SDL_PumpEvents();
+    // The GL buffers take a new window size at a swap; an idle menu may not swap again.
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(window_);
+    real = x11Size(window_);
+    Log::warning(str("Window: the display did not make the window full screen (no window manager?); it covers the "
+                     "display as a plain window, ",
+                     real ? real->first : display.w, "x", real ? real->second : display.h));
+}
+
+// The drawable as the display has it: the X server's size of the window where there is
+// one (SDL's own can be stale or wrong), else SDL's drawable size.
 void Window::refreshScreen() {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (std::optional<std::pair<int, int>> real = x11Size(window_))
+        std::tie(w, h) = *real;
+    else
+        SDL_GL_GetDrawableSize(window_, &w, &h);
     if (w > 0 && h > 0) {
         screen_.width = w;
         screen_.height = h;

@@ -11,7 +11,9 @@
 namespace hoyo {
 
 // The game's window with its GL ES 3.0 context, made current on creation. It owns the SDL
-// event pump and keeps its Screen at the drawable size; register screen() with the world.
+// event pump and keeps its Screen at the drawable size the display really gives it (read
+// again at every pollEvents); register screen() with the world. A full-screen request the
+// display ignores (no window manager) falls back to a window covering the display.
 class Window {
 public:
     struct Settings {
@@ -46,6 +48,7 @@ public:
 
 private:
     void refreshScreen();
+    void checkFullscreen();
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;

@@ -448,8 +448,11 @@ void beach(Site& site) {
         float along = glm::dot(p, glm::vec2(-side.y, side.x));
         float shore = 7.0f + 4.0f * noise(glm::vec2(along / 14.0f, 0.5f), seed + 8);
         float d = site.course().distance(p);
-        const float w = site.water;  // the sand stands just out of the water, and higher inland
-        float land = std::min(w + 0.2f, 0.3f) + 0.3f * glm::smoothstep(2.0f, 6.0f, d) + glm::smoothstep(10.0f, 50.0f, d) * 4.0f * fbm(p, seed) * glm::smoothstep(0.0f, -20.0f, s);
+        // Under the course the sand may lie low (even under the water: the course hides it);
+        // a few units out it stands clear of the water, and higher inland.
+        const float w = site.water;
+        float under = w < 0.25f ? 0.3f : std::min(w - 0.1f, 0.3f);
+        float land = glm::mix(under, std::max(w + 0.3f, 0.6f), glm::smoothstep(1.5f, 5.0f, d)) + glm::smoothstep(10.0f, 50.0f, d) * 4.0f * fbm(p, seed) * glm::smoothstep(0.0f, -20.0f, s);
         float sea = w + 0.5f - std::max(s - shore, 0.0f) * 0.16f;
         return std::max(std::min(land, sea), -4.5f);
     };

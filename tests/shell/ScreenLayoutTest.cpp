@@ -17,12 +17,14 @@ namespace {
 
 using ui::Rect;
 
-// Phones from 16:9 to 21:9, a 4:3 tablet, a square-ish and a portrait window.
+// Phones from 16:9 to 21:9, a 4:3 tablet, a square-ish and a portrait window, in the
+// device's language (Spanish texts run longer).
 struct Shape {
     int width, height;
+    const char* language = "English";
 };
 
-void PrintTo(const Shape& s, std::ostream* out) { *out << s.width << "x" << s.height; }
+void PrintTo(const Shape& s, std::ostream* out) { *out << s.width << "x" << s.height << " " << s.language; }
 
 std::string describe(const Rect& r) {
     std::ostringstream out;
@@ -97,7 +99,7 @@ std::optional<Element> elementOf(GameObject& o) {
 // Every screen of the game, in one window shape, checked as a player would look at it.
 class ScreenLayout : public ShellTest, public ::testing::WithParamInterface<Shape> {
 protected:
-    ScreenLayout() {
+    ScreenLayout() : ShellTest(GetParam().language) {
         Screen* screen = world->service<Screen>();
         screen->width = GetParam().width;
         screen->height = GetParam().height;
@@ -242,12 +244,16 @@ TEST_P(ScreenLayout, EveryScreenShowsWholeWithNothingOverlapping) {
     world->setHeadless(true);
 }
 
+std::string shapeName(const ::testing::TestParamInfo<Shape>& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + info.param.language;
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenLayout,
                          ::testing::Values(Shape{1280, 720}, Shape{1810, 900}, Shape{2340, 1080}, Shape{2520, 1080},
-                                           Shape{1024, 768}, Shape{768, 900}, Shape{720, 1280}),
-                         [](const ::testing::TestParamInfo<Shape>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+                                           Shape{1024, 768}, Shape{768, 900}, Shape{720, 1280},
+                                           Shape{1024, 768, "Spanish"}, Shape{2520, 1080, "Spanish"},
+                                           Shape{720, 1280, "Spanish"}),
+                         shapeName);
 
 }  // namespace
 }  // namespace hoyo::test

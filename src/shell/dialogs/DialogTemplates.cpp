@@ -232,11 +232,14 @@ void buildIncen(World& world, GameObject& root) {
                       [d] { if (d) d->OnYesClick(); });
     auto no = button(world, f.panel, "NoButton", tr(world, "NO"), {1, 2, buttonBottom}, Palette::red,
                      [d] { if (d) d->OnNoClick(); });
-    // Under the yes button (and its shadow), shown by the dialog when no video is ready.
+    // Under the yes button (and its shadow), shown by the dialog when no video is ready; as
+    // wide as the panel leaves on the button's outer side, so a longer language stays on
+    // one line.
     const float reasonHeight = buttonBottom - 14.0f;
+    const float reasonWidth = 2.0f * (kPanelWidth * 0.5f - 20.0f + yesSlot.centre().x);
     ui::Text& reason = label(world, f.panel, IncenDialog::kYesReason, tr(world, "No video ready"), 22.0f,
                              {yesSlot.centre().x, -height * 0.5f + reasonHeight * 0.5f + 2.0f},
-                             {yesSlot.width() + kButtonGap, reasonHeight}, Palette::gold, true);
+                             {reasonWidth, reasonHeight}, Palette::gold, true);
     reason.gameObject().setActive(false);
     dialog.buttonYes = Ref<ui::Button>(yes.button);
     dialog.buttonNo = Ref<ui::Button>(no.button);

@@ -60,6 +60,10 @@ int main(int argc, char** argv) {
             auto course = hoyo::CourseFile::load(courseFile, error);
             if (!course) throw std::runtime_error(error);
             if (settings.level == 0) settings.level = course->level;
+            // The game files a course under the level it names, whatever the file is called.
+            if (settings.level != course->level)
+                throw std::runtime_error("the course " + courseFile + " is level " + std::to_string(course->level) +
+                                         "; give --level " + std::to_string(course->level) + " or leave it out");
             settings.course = courseFile;
             setenv("HOYO_ASSETS", assetsWithCourse(dir, courseFile, settings.level).c_str(), 1);
         }

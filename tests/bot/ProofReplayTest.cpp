@@ -122,9 +122,8 @@ TEST_P(Proof, PinsTheCourseAndHolesItWithinTheThreeStarValue) {
 INSTANTIATE_TEST_SUITE_P(ShippedCourses, Proof, ::testing::ValuesIn(levelsWithCourses()),
                          [](const ::testing::TestParamInfo<int>& info) { return "P" + std::to_string(info.param); });
 
-// Every button of the level grid leads to a course. Left disabled while the courses are
-// being written; the lead enables it when the last one lands.
-TEST(Proofs, DISABLED_AllSixtyLevelsHaveACourse) {
+// Every button of the level grid leads to a course.
+TEST(Proofs, AllSixtyLevelsHaveACourse) {
     std::vector<int> missing;
     for (int n = 1; n <= 60; ++n)
         if (!std::filesystem::exists(kSource / "assets" / "courses" / ("P" + std::to_string(n) + ".json")))

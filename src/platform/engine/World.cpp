@@ -14,6 +14,7 @@ World::~World() {
     std::vector<GameObject*> all(roots_);
     for (GameObject* root : all) destroyNow(*root);
     components_.clear();
+    byType_.clear();
     objects_.clear();
 }
 
@@ -69,6 +70,8 @@ GameObject* World::instantiate(const GameObject& original, GameObject* parent) {
 
 void World::registerComponent(Component& c) {
     components_.push_back(&c);
+    for (auto& [type, index] : byType_)
+        if (index.matches(&c)) index.members.push_back(&c);
     awakeIfReady(c);
 }
 
@@ -296,6 +299,8 @@ void World::destroyPending() {
     if (!componentsDirty_) return;
     components_.erase(std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->destroyed(); }),
                       components_.end());
+    for (auto& [type, index] : byType_)
+        std::erase_if(index.members, [](Component* c) { return c->destroyed(); });
     for (auto& o : objects_) {
         auto& list = o->components_;
         list.erase(std::remove_if(list.begin(), list.end(), [](const auto& c) { return c->destroyed(); }), list.end());

@@ -50,18 +50,19 @@ public:
     GameObject* find(std::string_view path) const;
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    // Both in creation order, as a walk over every component would give them; each type's
+    // components are kept in an index, so a lookup walks only its own type.
     template <class T>
     T* findObjectOfType() const {
-        for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed() && c->gameObject().activeInHierarchy())
-                return t;
+        for (Component* c : ofType<T>())
+            if (!c->destroyed() && c->gameObject().activeInHierarchy()) return dynamic_cast<T*>(c);
         return nullptr;
     }
     template <class T>
     std::vector<T*> findObjectsOfType() const {
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && c->gameObject().activeInHierarchy()) out.push_back(t);
+        for (Component* c : ofType<T>())
+            if (c->gameObject().activeInHierarchy()) out.push_back(dynamic_cast<T*>(c));
         return out;
     }
 
@@ -128,6 +129,23 @@ private:
     template <class Fn>
     void deliver(GameObject& object, Fn fn);
 
+    // The components that are a T (or derive from one), in creation order: built on the
+    // first lookup of T, then kept up as components come and go.
+    struct TypeIndex {
+        bool (*matches)(const Component*) = nullptr;
+        std::vector<Component*> members;
+    };
+    template <class T>
+    const std::vector<Component*>& ofType() const {
+        auto [it, added] = byType_.try_emplace(std::type_index(typeid(T)));
+        if (added) {
+            it->second.matches = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+            for (Component* c : components_)
+                if (it->second.matches(c)) it->second.members.push_back(c);
+        }
+        return it->second.members;
+    }
+
     Time time_;
     WallClock clock_;
     SceneManager scenes_;
@@ -148,6 +166,7 @@ private:
     bool headless_ = true;
     std::optional<int> quitCode_;
     bool componentsDirty_ = false;
+    mutable std::unordered_map<std::type_index, TypeIndex> byType_;
 };
 
 }  // namespace hoyo

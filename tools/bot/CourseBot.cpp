@@ -25,6 +25,7 @@
 #include "platform/audio/ClipLibrary.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Canvas2D.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -264,6 +265,9 @@ std::unique_ptr<ParkedGame> CourseBot::parkRoot(int id) {
         // waiting for a sound still being made would wait for ever. Make them all now.
         if (auto* clips = app_->world().service<ClipLibrary>())
             for (const std::string& name : clips->names()) clips->find(name);
+        // Nobody looks at the copies' screen: without a 2D canvas the UI lays out and takes
+        // input as before but draws nothing (drawing was a fifth of a tried shot's time).
+        app_->world().setService<Canvas2D>(nullptr);
         malloc_trim(0);  // smaller copies fork faster
         serve(id);
     }

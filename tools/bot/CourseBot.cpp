@@ -20,11 +20,13 @@
 #include "app/GameCommands.h"
 #include "courses/CourseFile.h"
 #include "game/CargoEstrellasNiveles.h"
+#include "game/DragMouseOrbit.h"
 #include "game/GlobalGameManager.h"
 #include "game/ballController.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Canvas2D.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -164,6 +166,11 @@ CourseBot::Outcome CourseBot::tryShot(Shot shot) {
     if (!tracker) return scored(false, 0, glm::vec3(0.0f));
     int before = tracker->tirosHechos;
     if (!shootPull(*app_, shot.dx, shot.dz)) return outcomeNow();
+    // The ball is off. The play camera's orbit looks for what stands between it and the
+    // ball each frame (a tenth of a tried shot's time); this copy ends before the next shot,
+    // which is the only thing that reads the camera's place.
+    if (Camera* camera = Camera::main(world))
+        if (auto* orbit = camera->gameObject().getComponent<DragMouseOrbit>()) orbit->setEnabled(false);
     // The copy is thrown away after this, so it can stop as soon as the ball rests: the
     // beam's own states come from branches that play the whole wait (waitForRest).
     // A ball this slow rolls less than a tenth of a unit more on the level (drag alone stops

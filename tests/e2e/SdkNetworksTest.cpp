@@ -58,7 +58,7 @@ TEST_F(SdkNetworks, ARejectionInTheConsentPopupMakesEveryLaterAdMobRequestNonPer
     EXPECT_NE(first.output.find("consent hidden"), std::string::npos) << "the answer closes it";
 
     resetRecord();
-    auto second = play("wait-net\nframes 5\nconsent\nscene Levels\nframes 10\nad-rewarded 0\nframes 10\nquit\n", spain);
+    auto second = play("wait-net\nframes 5\nconsent\nscene Levels\nwait-net\nad-rewarded 0\nwait-net\nquit\n", spain);
     ASSERT_EQ(second.exitCode, 0) << second.output;
     EXPECT_NE(second.output.find("consent hidden"), std::string::npos) << "asked once only\n" << second.output;
     std::vector<std::string> admob = requested("/sdk/admob/load");

@@ -18,6 +18,16 @@ namespace detail {
 std::atomic<std::size_t>& backgroundTaskCount();
 }
 
+// Counts as a running background task while it lives: an SDK's queued job holds one, so a
+// headless script's `wait-net` also waits for the loads an SDK makes on its own thread.
+class BackgroundWork {
+public:
+    BackgroundWork() { ++detail::backgroundTaskCount(); }
+    ~BackgroundWork() { --detail::backgroundTaskCount(); }
+    BackgroundWork(const BackgroundWork&) = delete;
+    BackgroundWork& operator=(const BackgroundWork&) = delete;
+};
+
 // Pure work that would cost a frame too much (decoding a large reply), run on a worker
 // thread while frames go on. A routine waits with `co_await until([&] { return t.ready(); })`
 // and takes the result on the main thread. Dropping the task waits for the worker.

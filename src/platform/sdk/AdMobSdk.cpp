@@ -8,6 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/PercentEncoding.h"
+#include "platform/engine/BackgroundTask.h"
 #include "platform/net/HttpClient.h"
 #include "platform/sdk/SdkAdOverlay.h"
 
@@ -37,7 +38,8 @@ public:
     void run(std::function<void()> job) {
         std::lock_guard lock(mutex_);
         if (stopping_) return;
-        jobs_.push_back(std::move(job));
+        // The token ends with the job: run, or dropped when the SDK stops.
+        jobs_.push_back([job = std::move(job), pending = std::make_shared<BackgroundWork>()] { job(); });
         wake_.notify_all();
     }
 

@@ -8,6 +8,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/json/LocalJson.h"
+#include "platform/engine/BackgroundTask.h"
 #include "platform/net/HttpClient.h"
 
 namespace hoyo {
@@ -329,7 +330,8 @@ KestrelAdsSdk::Fetched KestrelAdsSdk::fetch(const std::string& placementId, Form
 void KestrelAdsSdk::run(std::function<void()> job) {
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(job));
+        // The token ends with the job: run, or dropped when the SDK stops.
+        jobs_.push_back([job = std::move(job), pending = std::make_shared<BackgroundWork>()] { job(); });
     }
     wake_.notify_all();
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "OneCourseAssets.h"
 #include "support/Process.h"
 
 namespace hoyo::test {
@@ -39,12 +40,8 @@ std::vector<Rest> states(const std::string& output) {
 // the green by a contact turned to the face's normal where there was no face.
 TEST(CupRim, EveryApproachDropsInOrRollsOutAndRests) {
     TempDir tmp("cup-rim");
-    std::filesystem::create_directories(tmp.path() + "/assets/courses");
-    std::filesystem::copy(std::string(HOYO_SOURCE_DIR) + "/assets/config", tmp.path() + "/assets/config",
-                          std::filesystem::copy_options::recursive);
-    tmp.file("assets/courses/P1.json",
-             R"({"level": 1, "spawn": [0,0,0], "hole": [0,0,6], "pieces": [{"type":"flat","from":[-1.5,-1.5],"to":[1.5,9]}]})");
-    setenv("HOYO_ASSETS", (tmp.path() + "/assets").c_str(), 1);
+    OneCourseAssets assets(
+        tmp, R"({"level": 1, "spawn": [0,0,0], "hole": [0,0,6], "pieces": [{"type":"flat","from":[-1.5,-1.5],"to":[1.5,9]}]})");
 
     // Pulls from one that just reaches the cup to one that runs well past it; sideways
     // parts that miss the centre by up to about 0.15.
@@ -55,7 +52,6 @@ TEST(CupRim, EveryApproachDropsInOrRollsOutAndRests) {
         for (float dx : sideways) script << "level 1\nframes 5\nshoot " << dx << " " << -pull << "\nseconds 15\nstate\n";
     auto run = runProcess({hoyoBinary(), "--headless", "--data-dir", tmp.path() + "/data", "--script",
                            tmp.file("sweep.txt", script.str())});
-    unsetenv("HOYO_ASSETS");
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     auto rests = states(run.output);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "OneCourseAssets.h"
 #include "game/CargoEstrellasNiveles.h"
 #include "support/Process.h"
 
@@ -54,12 +55,8 @@ INSTANTIATE_TEST_SUITE_P(BuiltCourses, CourseBot, ::testing::Values(1, 2, 3, 4, 
 // A long flat green: how far pulls send the ball, and that it comes to a dead stop.
 TEST(Feel, PullLengthSetsTheShotAndTheBallComesToRest) {
     TempDir tmp("feel");
-    std::filesystem::create_directories(tmp.path() + "/assets/courses");
-    std::filesystem::copy(std::string(HOYO_SOURCE_DIR) + "/assets/config", tmp.path() + "/assets/config",
-                          std::filesystem::copy_options::recursive);
-    tmp.file("assets/courses/P1.json",
-             R"({"level": 1, "spawn": [0,0,0], "hole": [0,0,70], "pieces": [{"type":"flat","from":[-2,-2],"to":[2,72]}]})");
-    setenv("HOYO_ASSETS", (tmp.path() + "/assets").c_str(), 1);
+    OneCourseAssets assets(
+        tmp, R"({"level": 1, "spawn": [0,0,0], "hole": [0,0,70], "pieces": [{"type":"flat","from":[-2,-2],"to":[2,72]}]})");
     struct Case {
         float pull, nearest, farthest;
     };
@@ -80,7 +77,6 @@ TEST(Feel, PullLengthSetsTheShotAndTheBallComesToRest) {
         EXPECT_GE(z, c.nearest) << "pull " << c.pull;
         EXPECT_LE(z, c.farthest) << "pull " << c.pull;
     }
-    unsetenv("HOYO_ASSETS");
 }
 
 TEST(MissingCourse, IsAnErrorLineAndAnEndNotACrash) {

@@ -116,6 +116,21 @@ std::size_t contarCaracteres(const std::string& text) {
     return n;
 }
 
+bool esContinuacion(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The object inside a reply body without the one character the server wraps it in at each
+// end, cut at UTF-8 character boundaries (a stray continuation byte counts with the
+// character before it, or as one of its own at the very start). None when the body holds
+// fewer than two characters.
+std::optional<std::string_view> sinEnvoltorio(std::string_view body) {
+    std::size_t inicio = body.empty() ? 0 : 1;
+    while (inicio < body.size() && esContinuacion(body[inicio])) ++inicio;
+    std::size_t fin = body.size();
+    while (fin > inicio && esContinuacion(body[fin - 1])) --fin;
+    if (fin <= inicio) return std::nullopt;  // the last character is the first one
+    return body.substr(inicio, fin - 1 - inicio);
+}
+
 // Two characters of a locale value, "00" when there are fewer.
 std::string dosCaracteres(const std::string& text) {
     std::string two = contarCaracteres(text) >= 3 ? primerosCaracteres(text, 2) : text;
@@ -326,12 +341,14 @@ bool PubliController::procesarDatosApp(const std::string& body) {
 PubliController::RespuestaDatosApp PubliController::leerRespuestaDatosApp(const std::string& body) {
     RespuestaDatosApp leida;
     try {
-        if (body.size() < 2)
-            throw std::runtime_error(
-                str("the reply body has ", body.size(), " character(s), too few to hold a wrapped object"));
+        // Intended: the server wraps the object in one character at each end, which is dropped
+        // unread, whatever it is; an unwrapped object therefore loses its braces.
+        std::optional<std::string_view> objeto = sinEnvoltorio(body);
+        if (!objeto)
+            throw std::runtime_error(str("the reply body has ", body.empty() ? 0 : 1,
+                                         " character(s), too few to hold a wrapped object"));
         std::string error;
-        // The reply's first and last characters wrap the object and are dropped unread.
-        std::optional<JsonNode> reply = JsonNode::parse(std::string_view(body).substr(1, body.size() - 2), error);
+        std::optional<JsonNode> reply = JsonNode::parse(*objeto, error);
         if (!reply) throw std::runtime_error("the reply is not JSON: " + error);
         // "id" and "nombre" are part of the reply but nothing here uses them.
         leida.tiempoEntreInter = reply->get("tiempo_entre_inter", 60).asInt();

@@ -155,6 +155,42 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// The wrapper is one character at each end, however many bytes it takes in UTF-8.
+TEST(PubliControllerReply, DropsOneCharacterAtEachEnd) {
+    const std::string object = R"({"tiempo_entre_inters": [], "categories": [], "ubicaciones": [)" + kInter + "]}";
+    struct Case {
+        const char* name;
+        std::string body;
+        const char* error;  // part of the error, or nullptr when the object is read
+    } cases[] = {
+        {"ASCII wrapper", "(" + object + ")", nullptr},
+        {"two-byte wrapper", "\u00e9" + object + "\u00e9", nullptr},
+        {"four-byte wrapper", "\U0001F600" + object + "\U0001F600", nullptr},
+        {"two-byte then four-byte wrapper", "\u00ab" + object + "\U0001F600", nullptr},
+        {"a lead byte cut short at the end", "(" + object + "\xC3", nullptr},
+        {"a stray continuation byte at the start", "\x80" + object + ")", nullptr},
+        {"empty reply", "", "has 0 character(s)"},
+        {"one ASCII character", "{", "has 1 character(s)"},
+        {"one two-byte character", "\u00e9", "has 1 character(s)"},
+        {"one four-byte character", "\U0001F600", "has 1 character(s)"},
+        {"continuation bytes only", "\x80\x80", "has 1 character(s)"},
+        {"two ASCII characters", "()", "the reply has no \"tiempo_entre_inters\""},
+        {"two two-byte characters", "\u00e9\u00e9", "the reply has no \"tiempo_entre_inters\""},
+        {"an unwrapped object", object, "the reply is not JSON"},
+    };
+    for (const Case& c : cases) {
+        PubliController::RespuestaDatosApp leida = PubliController::leerRespuestaDatosApp(c.body);
+        if (!c.error) {
+            EXPECT_EQ(leida.error, "") << c.name;
+            ASSERT_TRUE(leida.ubicaciones) << c.name;
+            EXPECT_EQ(leida.ubicaciones->at(0).id, "I-1") << c.name;
+        } else {
+            EXPECT_NE(leida.error.find(c.error), std::string::npos) << c.name << ": " << leida.error;
+            EXPECT_FALSE(leida.ubicaciones) << c.name;
+        }
+    }
+}
+
 // Replies as large as the cap allows that are still valid: read whole, off the main thread.
 TEST_F(AdsTest, TheLargestValidRepliesAreReadWhole) {
     startWith(hostile::manyKeys());

@@ -397,8 +397,10 @@ std::optional<std::vector<std::string>> PubliController::GetStringArray(const Js
     if (!node.exists()) throw std::runtime_error("no node where a list of texts was expected");
     if (node.count() < 1) return std::nullopt;
     std::vector<std::string> out;
-    for (const JsonNode& child : node.children()) out.push_back(child.asString().value_or(""));
-    if (out.size() == 1 && out[0].empty()) return std::nullopt;
+    std::vector<JsonNode> children = node.children();
+    // A null element reads as no text, kept as the empty key; only a lone "" gives no list.
+    for (const JsonNode& child : children) out.push_back(child.asString().value_or(""));
+    if (out.size() == 1 && out[0].empty() && !children[0].isNull()) return std::nullopt;
     return out;
 }
 

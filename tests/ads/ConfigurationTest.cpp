@@ -273,11 +273,11 @@ TEST_F(AdsTest, ThePlacementReaderBuildsEachFieldFromItsMember) {
     std::string error;
     auto reply = JsonNode::parse(R"([{"id_ubicacion": "I-1", "nombre_ubicacion": "interstitial",
         "resolucion_ubicacion": " 320 x 50 px", "orden_redes": ["Admob", "Nuestra"], "descripcion": "arriba", "ignorarTiempos": 0},
-        {"orden_redes": []}])", error);
+        {"orden_redes": []}, {"orden_redes": [null]}])", error);
     ASSERT_TRUE(reply) << error;
     auto ubs = PubliController::GetUbicacionesFromJson(*reply);
     ASSERT_TRUE(ubs);
-    ASSERT_EQ(ubs->size(), 2u);
+    ASSERT_EQ(ubs->size(), 3u);
     const InUbicacion& a = (*ubs)[0];
     EXPECT_EQ(a.id, "I-1");
     EXPECT_EQ(a.tipo, "interstitial");
@@ -293,6 +293,7 @@ TEST_F(AdsTest, ThePlacementReaderBuildsEachFieldFromItsMember) {
     EXPECT_FALSE(b.orden);
     EXPECT_FALSE(b.ignorarTiempos);
     EXPECT_EQ(b.getIndiceUbicacion(), -1);
+    EXPECT_EQ(orderOf((*ubs)[2].orden), (std::vector<std::string>{""})) << "[null] is a one-entry order";
 }
 
 TEST(PubliControllerLists, ListReadersFollowTheirEmptyRules) {
@@ -310,6 +311,9 @@ TEST(PubliControllerLists, ListReadersFollowTheirEmptyRules) {
     EXPECT_FALSE(PubliController::GetStringArray(node("{}")));
     EXPECT_EQ(PubliController::GetStringArray(node("[\"\", \"\"]")), (std::vector<std::string>{"", ""}));
     EXPECT_EQ(PubliController::GetStringArray(node("{\"b\": \"x\", \"a\": 3}")), (std::vector<std::string>{"x", "3"}));
+    EXPECT_EQ(PubliController::GetStringArray(node("[null]")), (std::vector<std::string>{""}))
+        << "a null element is no text, not the empty string";
+    EXPECT_EQ(PubliController::GetStringArray(node("[null, \"Admob\"]")), (std::vector<std::string>{"", "Admob"}));
     EXPECT_THROW(PubliController::GetIntArray(JsonNode()), std::runtime_error);
     EXPECT_THROW(PubliController::GetStringArray(JsonNode()), std::runtime_error);
     EXPECT_THROW(PubliController::GetUbicacionesFromJson(JsonNode()), std::runtime_error);

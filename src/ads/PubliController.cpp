@@ -36,8 +36,23 @@ std::function<void()> PubliController::inicializarPopupGDPR;
 
 namespace {
 
-// One ad format: where its defaults, orders, placements and waterfall positions live, and
-// how its default placements are named.
+// How the waterfall of one format is walked and logged. The log lines differ from format to
+// format on purpose (the interstitial's no-controller line alone has no "aaa: " prefix); each
+// is kept exactly as it is.
+struct Cascada {
+    const char* nombre = nullptr;  // in "El … que estás…" and "ningún …"; none: no walk
+    const char* lanzando = nullptr;
+    const char* sinControlador = nullptr;
+    const char* peticion = nullptr;  // the operation named when the controller fails
+    void (InControladorRedParent::*mostrar)(int) = nullptr;
+    bool soloEnEscenasConBanners = false;  // a found controller is asked only in banner scenes
+    // The key comes from the placement's own order, and the walk ends at the end of either
+    // list (one list while the tables agree); otherwise the order table alone counts.
+    bool claveDeLaUbicacion = false;
+};
+
+// One ad format: where its defaults, orders, placements and waterfall positions live, how
+// its default placements are named, and how its waterfall is walked.
 struct Formato {
     std::string_view nombre;  // as the reply's "nombre_ubicacion", lower case
     std::vector<std::string> PubliController::*porDefecto;
@@ -49,22 +64,31 @@ struct Formato {
     int w;
     int h;
     const char* descripcion;
+    Cascada cascada;
 };
+
+enum IndiceFormato : std::size_t { kBanner, kInter, kIncentivado };
 
 const std::array<Formato, 4>& formatos() {
     static const std::array<Formato, 4> all{{
         {"banner", &PubliController::ordenPorDefectoBanners, &PubliController::ordenBanners,
          &PubliController::ubicacionesBanners, &PubliController::indicesCascadaBanner, "PorDefecto-Banner-728x90px-",
-         "Banner", 728, 90, "Banner"},
+         "Banner", 728, 90, "Banner",
+         {"banner", "aaa: Lanzando Banner ", "aaa: No hay controlador para la red ", "mostrarBanner",
+          &InControladorRedParent::mostrarBanner, true, false}},
         {"interstitial", &PubliController::ordenPorDefectoInters, &PubliController::ordenInters,
          &PubliController::ubicacionesInters, &PubliController::indicesCascadaInter,
-         "PorDefecto-Interstitial-720x1080px-", "Interstitial", 720, 1080, "Interstitial"},
+         "PorDefecto-Interstitial-720x1080px-", "Interstitial", 720, 1080, "Interstitial",
+         {"inter", "aaa: Lanzando Inter ", "No hay controlador para la red ", "mostrarInterstitial",
+          &InControladorRedParent::mostrarInterstitial, false, true}},
         {"incentivado", &PubliController::ordenPorDefectoIncentivados, &PubliController::ordenIncentivados,
          &PubliController::ubicacionesIncentivados, &PubliController::indicesCascadaIncentivados,
-         "PorDefecto-Incentivado-720x1080px-", "Incentivado", 720, 1080, "Incentivados"},
+         "PorDefecto-Incentivado-720x1080px-", "Incentivado", 720, 1080, "Incentivados",
+         {"incentivado", "aaa: Lanzando Incentivado ", "aaa: No hay controlador para la red ", "mostrarIncentivado",
+          &InControladorRedParent::mostrarIncentivado, false, true}},
         {"nativo", &PubliController::ordenPorDefectoNativos, &PubliController::ordenNativos,
          &PubliController::ubicacionesNativos, &PubliController::indicesCascadanativos, "PorDefecto-Nativo-720x720px-",
-         "Nativo", 720, 720, "Nativos"},
+         "Nativo", 720, 720, "Nativos", {}},  // natives have no walk
     }};
     return all;
 }
@@ -196,12 +220,6 @@ std::size_t largo(const PubliController::Orden& orden) { return orden ? orden->s
 // The order entry i of a table of the mediation, empty when there is none.
 PubliController::Orden ordenEn(const std::vector<PubliController::Orden>& tabla, int i) {
     return i >= 0 && static_cast<std::size_t>(i) < tabla.size() ? tabla[static_cast<std::size_t>(i)] : nullptr;
-}
-
-const std::vector<PubliController::Orden>& tablaDelSingleton(std::vector<PubliController::Orden> PubliController::*tabla) {
-    static const std::vector<PubliController::Orden> ninguna;
-    PubliController* pc = PubliController::publiController.get();
-    return pc ? pc->*tabla : ninguna;
 }
 
 // A failing controller is logged and the request ends; the game goes on.
@@ -495,127 +513,107 @@ Args argumentos(const std::string& red) {
     return args;
 }
 
-PubliController* singletonPara(const char* entrada, const std::string& red) {
+// What a failing handler does to the raise: it passes back to the reporting controller (the
+// loaded and reward events), or it ends that raise quietly (the closing and interstitial
+// events).
+enum class FalloDeManejador { VuelveAlControlador, TerminaElAviso };
+
+template <class Args>
+void avisar(const char* entrada, const std::string& red, Event<PubliController*, const Args&> PubliController::*evento,
+            FalloDeManejador fallo) {
     Log::info(str("aaa PubliController: ", entrada, " de la red ", red));
     PubliController* pc = PubliController::publiController.get();
-    if (!pc) Log::error(str("aaa PubliController: ", entrada, " without a mediation object; the event is lost"));
-    return pc;
+    if (!pc) {
+        Log::error(str("aaa PubliController: ", entrada, " without a mediation object; the event is lost"));
+        return;
+    }
+    if (fallo == FalloDeManejador::VuelveAlControlador) return (pc->*evento).raise(pc, argumentos<Args>(red));
+    try {
+        (pc->*evento).raise(pc, argumentos<Args>(red));
+    } catch (...) {
+    }
 }
 
 }  // namespace
 
-// A failing handler of the loaded and reward events passes back to the reporting controller.
 void PubliController::IncentivadoCargado(const std::string& red) {
-    if (PubliController* pc = singletonPara("IncentivadoCargado", red))
-        pc->OnIncentivadoCargado.raise(pc, argumentos<IncentivadoEventArgs>(red));
+    avisar("IncentivadoCargado", red, &PubliController::OnIncentivadoCargado, FalloDeManejador::VuelveAlControlador);
 }
 
 void PubliController::RecompensaIncentivado(const std::string& red) {
-    if (PubliController* pc = singletonPara("RecompensaIncentivado", red))
-        pc->DarRecompensaIncentivado.raise(pc, argumentos<IncentivadoEventArgs>(red));
+    avisar("RecompensaIncentivado", red, &PubliController::DarRecompensaIncentivado,
+           FalloDeManejador::VuelveAlControlador);
 }
 
-// A failing handler of the closing and interstitial events ends that raise quietly.
 void PubliController::IncentivadoCerrado(const std::string& red) {
-    PubliController* pc = singletonPara("IncentivadoCerrado", red);
-    try {
-        if (pc) pc->OnIncentivadoCerrado.raise(pc, argumentos<IncentivadoEventArgs>(red));
-    } catch (...) {
-    }
+    avisar("IncentivadoCerrado", red, &PubliController::OnIncentivadoCerrado, FalloDeManejador::TerminaElAviso);
 }
 
 void PubliController::InterstitialOpened(const std::string& red) {
-    PubliController* pc = singletonPara("InterstitialOpened", red);
-    try {
-        if (pc) pc->OnInterstitialOpened.raise(pc, argumentos<InterstitialEventArgs>(red));
-    } catch (...) {
-    }
+    avisar("InterstitialOpened", red, &PubliController::OnInterstitialOpened, FalloDeManejador::TerminaElAviso);
 }
 
 void PubliController::InterstitialCerrado(const std::string& red) {
-    PubliController* pc = singletonPara("InterstitialCerrado", red);
-    try {
-        if (pc) pc->OnInterstitialClosed.raise(pc, argumentos<InterstitialEventArgs>(red));
-    } catch (...) {
-    }
+    avisar("InterstitialCerrado", red, &PubliController::OnInterstitialClosed, FalloDeManejador::TerminaElAviso);
 }
+
+namespace {
+
+// A new request restarts the placement's walk; an invalid index is left to the walk step.
+void reiniciarCascada(const Formato& f, int i) {
+    if (valido(i, *f.ubicaciones)) (*f.indices)[static_cast<std::size_t>(i)] = 0;
+}
+
+// One waterfall step of format `f`: the next network of placement `indice` is asked.
+// `mediacion` holds the order table (none: every order is empty).
+void pasoDeCascada(const Formato& f, const PubliController* mediacion, int indice) {
+    const Cascada& c = f.cascada;
+    if (!valido(indice, *f.ubicaciones)) {
+        Log::info(str("aaa: El ", c.nombre, " ", indice, " que estás intentando cargar no existe."));
+        return;
+    }
+    auto i = static_cast<std::size_t>(indice);
+    auto pos = static_cast<std::size_t>((*f.indices)[i]++);
+    static const std::vector<PubliController::Orden> ninguna;
+    PubliController::Orden deTabla = ordenEn(mediacion ? mediacion->*f.orden : ninguna, indice);
+    PubliController::Orden orden = c.claveDeLaUbicacion ? (*f.ubicaciones)[i].orden : deTabla;
+    if (pos >= largo(orden) || pos >= largo(deTabla)) {
+        Log::info(str("aaa: La cascada ha terminado sin poder cargar ningún ", c.nombre));
+        return;
+    }
+    const std::string clave = (*orden)[pos];
+    Ref<InControladorRedParent> controlador = PubliController::getControladorRed(clave);
+    if (controlador && (!c.soloEnEscenasConBanners || (mediacion && mediacion->checkBanner()))) {
+        Log::info(c.lanzando + controlador->red);
+        pedirAlControlador(*controlador, c.peticion, [&] { (controlador.get()->*c.mostrar)(indice); });
+        return;
+    }
+    Log::info(c.sinControlador + clave);
+}
+
+}  // namespace
 
 void PubliController::cargarBanner(int i) {
     Log::info(str("aaa PubliController-290: Cargando Banner ", i));
-    if (valido(i, ubicacionesBanners)) indicesCascadaBanner[static_cast<std::size_t>(i)] = 0;
+    reiniciarCascada(formatos()[kBanner], i);
     cargarSiguienteBanner(i);
 }
 
 void PubliController::cargarSiguienteBanner(int indice_banner) {
-    if (!valido(indice_banner, ubicacionesBanners)) {
-        Log::info(str("aaa: El banner ", indice_banner, " que estás intentando cargar no existe."));
-        return;
-    }
-    int k = indicesCascadaBanner[static_cast<std::size_t>(indice_banner)]++;
-    Orden orden = ordenEn(ordenBanners, indice_banner);
-    if (static_cast<std::size_t>(k) >= largo(orden)) {
-        Log::info("aaa: La cascada ha terminado sin poder cargar ningún banner");
-        return;
-    }
-    const std::string& clave = (*orden)[static_cast<std::size_t>(k)];
-    Ref<InControladorRedParent> controlador = getControladorRed(clave);
-    if (controlador && checkBanner()) {
-        Log::info("aaa: Lanzando Banner " + controlador->red);
-        pedirAlControlador(*controlador, "mostrarBanner", [&] { controlador->mostrarBanner(indice_banner); });
-        return;
-    }
-    Log::info("aaa: No hay controlador para la red " + clave);
+    pasoDeCascada(formatos()[kBanner], this, indice_banner);
 }
 
 void PubliController::cargarSiguienteInter(int indice_inter) {
-    if (!valido(indice_inter, ubicacionesInters)) {
-        Log::info(str("aaa: El inter ", indice_inter, " que estás intentando cargar no existe."));
-        return;
-    }
-    auto i = static_cast<std::size_t>(indice_inter);
-    int k = indicesCascadaInter[i]++;
-    Orden orden = ubicacionesInters[i].orden;
-    auto pos = static_cast<std::size_t>(k);
-    if (pos >= largo(ordenEn(tablaDelSingleton(&PubliController::ordenInters), indice_inter)) || pos >= largo(orden)) {
-        Log::info("aaa: La cascada ha terminado sin poder cargar ningún inter");
-        return;
-    }
-    const std::string clave = (*orden)[pos];
-    if (Ref<InControladorRedParent> controlador = getControladorRed(clave)) {
-        Log::info("aaa: Lanzando Inter " + controlador->red);
-        pedirAlControlador(*controlador, "mostrarInterstitial", [&] { controlador->mostrarInterstitial(indice_inter); });
-        return;
-    }
-    Log::info("No hay controlador para la red " + clave);
+    pasoDeCascada(formatos()[kInter], publiController.get(), indice_inter);
 }
 
 void PubliController::cargarSiguienteIncentivado(int indice_incentivado) {
-    if (!valido(indice_incentivado, ubicacionesIncentivados)) {
-        Log::info(str("aaa: El incentivado ", indice_incentivado, " que estás intentando cargar no existe."));
-        return;
-    }
-    auto i = static_cast<std::size_t>(indice_incentivado);
-    int k = indicesCascadaIncentivados[i]++;
-    Orden orden = ubicacionesIncentivados[i].orden;
-    auto pos = static_cast<std::size_t>(k);
-    if (pos >= largo(ordenEn(tablaDelSingleton(&PubliController::ordenIncentivados), indice_incentivado)) ||
-        pos >= largo(orden)) {
-        Log::info("aaa: La cascada ha terminado sin poder cargar ningún incentivado");
-        return;
-    }
-    const std::string clave = (*orden)[pos];
-    if (Ref<InControladorRedParent> controlador = getControladorRed(clave)) {
-        Log::info("aaa: Lanzando Incentivado " + controlador->red);
-        pedirAlControlador(*controlador, "mostrarIncentivado",
-                           [&] { controlador->mostrarIncentivado(indice_incentivado); });
-        return;
-    }
-    Log::info("aaa: No hay controlador para la red " + clave);
+    pasoDeCascada(formatos()[kIncentivado], publiController.get(), indice_incentivado);
 }
 
 void PubliController::mostrarIncentivado(int i) {
     Log::info(str("aaa: Mostrando Incentivado ", i));
-    if (valido(i, ubicacionesIncentivados)) indicesCascadaIncentivados[static_cast<std::size_t>(i)] = 0;
+    reiniciarCascada(formatos()[kIncentivado], i);
     cargarSiguienteIncentivado(i);
 }
 
@@ -630,7 +628,7 @@ void PubliController::cargarInter(int i) {
         Log::error("aaa PubliController: an interstitial was asked for without a mediation object");
         return;
     }
-    indicesCascadaInter[static_cast<std::size_t>(i)] = 0;
+    reiniciarCascada(formatos()[kInter], i);
     std::int32_t now = Time_now();
     if (!ubicacionesInters[static_cast<std::size_t>(i)].ignorarTiempos) {
         if (!pc->admitirInter(now)) return;

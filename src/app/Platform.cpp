@@ -57,7 +57,10 @@ Platform::Platform(World& world, Input& input, const Settings& settings) : world
         renderer_ = std::make_unique<Renderer>(1024);
         sdlInput_ = std::make_unique<SdlInput>(input, *window_);
         world.setService<Screen>(&window_->screen());
-        audio_ = std::make_unique<SdlMixerAudio>(world.time());
+        // The device is probed on a worker; the frames pick it up when the probe ends.
+        auto mixer = std::make_unique<SdlMixerAudio>(world.time());
+        world.addSystem(*mixer);
+        audio_ = std::move(mixer);
     } else {
         headlessScreen_ = Screen{settings.width, settings.height};
         world.setService<Screen>(&headlessScreen_);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -116,6 +117,105 @@ TEST(SdlMixerAudio, ASecondInstanceDoesNotTakeTheOpenDevice) {
     Audio::Voice v = first.play(tone(1.0), 1.0f, false);
     EXPECT_TRUE(first.isPlaying(v));
 }
+
+// The device is probed on a worker thread; what the game asks for before the probe ends
+// keeps the silent states, and then the voices still playing go on the device.
+struct EarlyCase {
+    const char* driver;
+    bool opens;
+};
+
+class SdlMixerAudioEarly : public ::testing::TestWithParam<EarlyCase> {};
+
+// Holds the probe until opened; opened at the latest as the test ends (declared after the
+// audio, so a failed assertion cannot leave the audio's destructor waiting for it).
+class Gate {
+public:
+    std::shared_future<void> future() const { return future_; }
+    void open() {
+        if (!opened_) promise_.set_value();
+        opened_ = true;
+    }
+    struct OpenAtEnd {
+        Gate& gate;
+        ~OpenAtEnd() { gate.open(); }
+    };
+
+private:
+    std::promise<void> promise_;
+    std::shared_future<void> future_ = promise_.get_future().share();
+    bool opened_ = false;
+};
+
+TEST_P(SdlMixerAudioEarly, VoicesAskedForBeforeTheProbeEndsAreKeptOrLeftOutQuietly) {
+    Driver driver(GetParam().driver);
+    LogCapture log;
+    Time time;
+    Gate gate;
+    SdlMixerAudio audio(time, gate.future());
+    Gate::OpenAtEnd openAtEnd{gate};
+    EXPECT_FALSE(audio.probed());
+
+    Audio::Voice music = audio.play(tone(0.05), 0.6f, true);
+    Audio::Voice click = audio.play(tone(0.05), 1.0f, false);
+    Audio::Voice stopped = audio.play(tone(1.0), 1.0f, true);
+    Audio::Voice later = audio.play(tone(5.0), 1.0f, false);
+    audio.stop(stopped);
+    ASSERT_NE(music, 0);
+    EXPECT_TRUE(audio.isPlaying(music));
+    EXPECT_TRUE(audio.isPlaying(click));
+    EXPECT_FALSE(audio.isPlaying(stopped));
+    time.beginFrame(0.1);  // the click has had its length; the long clip has not
+    EXPECT_FALSE(audio.isPlaying(click));
+    EXPECT_TRUE(audio.isPlaying(later));
+    EXPECT_FALSE(audio.probed());
+
+    gate.open();
+    EXPECT_EQ(audio.isOpen(), GetParam().opens);
+    EXPECT_TRUE(audio.probed());
+    EXPECT_EQ(log.count("error"), 0) << "nothing asked for early is an error";
+    if (!GetParam().opens) {
+        EXPECT_TRUE(log.contains("playing silently")) << "the line of a machine without sound";
+    }
+    EXPECT_TRUE(audio.isPlaying(music)) << "the loop goes on";
+    EXPECT_TRUE(audio.isPlaying(later)) << "a sound still within its length goes on";
+    EXPECT_FALSE(audio.isPlaying(click)) << "a sound that was over is left out";
+    EXPECT_FALSE(audio.isPlaying(stopped));
+
+    Audio::Voice next = audio.play(tone(1.0), 1.0f, true);
+    for (Audio::Voice early : {music, click, stopped, later}) EXPECT_NE(next, early) << "ids are never reused";
+    EXPECT_TRUE(audio.isPlaying(next));
+    audio.stop(music);
+    EXPECT_FALSE(audio.isPlaying(music));
+    EXPECT_TRUE(audio.isPlaying(next));
+}
+
+TEST_P(SdlMixerAudioEarly, APauseSetBeforeTheProbeEndsHoldsTheVoicesAfterIt) {
+    Driver driver(GetParam().driver);
+    Time time;
+    Gate gate;
+    SdlMixerAudio audio(time, gate.future());
+    Gate::OpenAtEnd openAtEnd{gate};
+    Audio::Voice held = audio.play(tone(0.05), 1.0f, false);
+    audio.setPaused(true);
+    time.beginFrame(0.5);
+    gate.open();
+    EXPECT_EQ(audio.isOpen(), GetParam().opens);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    time.beginFrame(0.5);
+    EXPECT_TRUE(audio.isPlaying(held)) << "held by the pause, on the device or not";
+    audio.setPaused(false);
+    if (GetParam().opens) {
+        EXPECT_TRUE(eventually([&] { return !audio.isPlaying(held); }));
+    } else {
+        time.beginFrame(0.1);
+        EXPECT_FALSE(audio.isPlaying(held));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, SdlMixerAudioEarly,
+                         ::testing::Values(EarlyCase{"dummy", true}, EarlyCase{"no-such-driver", false}),
+                         [](const auto& info) { return info.param.opens ? "DeviceOpens" : "NoDevice"; });
 
 }  // namespace
 }  // namespace hoyo::test

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -21,13 +22,39 @@ std::atomic<bool> gDeviceTaken{false};
 
 void SdlMixerAudio::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
 
-SdlMixerAudio::SdlMixerAudio(const Time& time) : fallback_(time) {
+SdlMixerAudio::SdlMixerAudio(const Time& time, std::shared_future<void> holdProbe) : fallback_(time) {
     if (gDeviceTaken.exchange(true)) {
         Log::warning("audio: the sound device is already open; this audio plays silently");
         return;
     }
-    open_ = openDevice();
-    if (!open_) gDeviceTaken = false;
+    opening_ = std::async(std::launch::async, [this, holdProbe] {
+        if (holdProbe.valid()) holdProbe.wait();
+        return openDevice();
+    });
+}
+
+bool SdlMixerAudio::isOpen() {
+    adoptIfProbed(true);
+    return open_;
+}
+
+void SdlMixerAudio::adoptIfProbed(bool wait) {
+    if (!opening_.valid()) return;
+    if (!wait && opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    open_ = opening_.get();
+    std::vector<Early> early = std::move(early_);
+    early_.clear();
+    if (!open_) {
+        gDeviceTaken = false;
+        return;  // the early voices go on in the fallback, which keeps their states
+    }
+    // Ids go on from the fallback's, so a voice the game holds keeps meaning the same sound.
+    next_ = std::max(next_, issued_ + 1);
+    for (const Early& e : early) {
+        if (fallback_.isPlaying(e.voice)) start(e.clip, e.volume, e.loop, e.voice);
+        fallback_.stop(e.voice);
+    }
+    if (paused()) Mix_Pause(-1);
 }
 
 bool SdlMixerAudio::openDevice() {
@@ -48,6 +75,7 @@ bool SdlMixerAudio::openDevice() {
 }
 
 SdlMixerAudio::~SdlMixerAudio() {
+    adoptIfProbed(true);
     if (!open_) return;
     Mix_HaltChannel(-1);
     chunks_.clear();
@@ -82,15 +110,27 @@ Mix_Chunk* SdlMixerAudio::chunkFor(const std::shared_ptr<const AudioClip>& clip)
 }
 
 Audio::Voice SdlMixerAudio::play(std::shared_ptr<const AudioClip> clip, float volume, bool loop) {
+    adoptIfProbed(false);
+    if (opening_.valid()) {
+        if (!clip || clip->frames() == 0) return 0;
+        Voice voice = fallback_.play(clip, volume, loop);
+        issued_ = std::max(issued_, voice);
+        std::erase_if(early_, [this](const Early& e) { return !fallback_.isPlaying(e.voice); });
+        early_.push_back(Early{voice, std::move(clip), volume, loop});
+        return voice;
+    }
     if (!open_) return fallback_.play(std::move(clip), volume, loop);
     if (!clip || clip->frames() == 0) return 0;
+    return start(clip, volume, loop, next_++);
+}
+
+Audio::Voice SdlMixerAudio::start(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop, Voice voice) {
     Mix_Chunk* chunk = chunkFor(clip);
     if (!chunk) return 0;
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0 || channel >= kChannels) return 0;  // every channel busy: the sound is dropped
     Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     if (paused()) Mix_Pause(channel);
-    Voice voice = next_++;
     channelVoice_[static_cast<std::size_t>(channel)] = voice;
     return voice;
 }
@@ -102,6 +142,8 @@ int SdlMixerAudio::channelOf(Voice voice) const {
 }
 
 void SdlMixerAudio::stop(Voice voice) {
+    adoptIfProbed(false);
+    if (opening_.valid()) std::erase_if(early_, [voice](const Early& e) { return e.voice == voice; });
     if (!open_) return fallback_.stop(voice);
     int channel = channelOf(voice);
     if (channel < 0) return;
@@ -116,6 +158,7 @@ bool SdlMixerAudio::isPlaying(Voice voice) const {
 }
 
 void SdlMixerAudio::applyPause(bool paused) {
+    adoptIfProbed(false);
     if (!open_) return fallback_.setPaused(paused);
     if (paused)
         Mix_Pause(-1);

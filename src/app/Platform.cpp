@@ -21,8 +21,8 @@
 #include "platform/render/Window.h"
 #include "platform/sdk/SdkAdOverlay.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/webkit/WebKitHost.h"
 #include "platform/webview/RecordingWebViewHost.h"
+#include "platform/webview/WebKitPages.h"
 
 namespace hoyo {
 
@@ -32,12 +32,8 @@ Platform::Platform(World& world, Input& input, const Settings& settings) : world
     if (!settings.headless) clips_->prefetch("music");
     world.setService<ClipLibrary>(clips_.get());
     if (!settings.headless) {
-        // GTK first: it must be up before SDL starts its video.
-        std::string error;
-        webkit_ = WebKitHost::start(error);
-        if (!webkit_) Log::error(str("web views: ", error, "; pages are only recorded in this run"));
-    }
-    if (webkit_) {
+        // WebKit and GTK are loaded with the first page, not before the first frame.
+        webkit_ = std::make_unique<WebKitPages>();
         world.setService<WebViewHost>(webkit_.get());
         world.setService<WebViewDriver>(webkit_.get());
     } else {

@@ -22,7 +22,7 @@ class Renderer;
 class ScriptedInput;
 class SdkAdOverlay;
 class SdlInput;
-class WebKitHost;
+class WebKitPages;
 class Window;
 class World;
 namespace ui {
@@ -62,7 +62,7 @@ private:
     World& world_;
     Screen headlessScreen_;
     // Real pages in a window run; recorded ones headless or when GTK cannot start.
-    std::unique_ptr<WebKitHost> webkit_;
+    std::unique_ptr<WebKitPages> webkit_;
     std::unique_ptr<RecordingWebViewHost> recordedViews_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;

@@ -265,7 +265,7 @@ int App::runWindow() {
             exitCode_ = *code;
             break;
         }
-        if (!window.vsyncActive()) {
+        if (!window.vsyncActive() && !options_.uncapped) {
             // Frames keep to a steady 60 a second: each waits for its own deadline, so a late
             // wake-up is made up by the next frame instead of slowing them all.
             auto after = clock::now();

@@ -40,6 +40,7 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& opti
     cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame (with --frames), then exit");
     cli.add_flag("--fps", options.showFps, "Show the frame rate");
     cli.add_flag("--frame-stats", options.frameStats, "Log the work per drawn frame when the window closes");
+    cli.add_flag("--uncapped", options.uncapped, "Draw as fast as possible instead of at most 60 frames a second");
     cli.add_option("--ad-server", options.adServer, "Ad server base address (ends in /)");
     cli.add_option("--web-host", options.webHost, "Web host base address for house-ad and policy pages (ends in /)");
     cli.add_option("--locale", options.locale, "Locale to report as the device's, for example es_ES");

@@ -19,6 +19,7 @@ struct Options {
     std::filesystem::path screenshot;  // write a PNG after the frames, then exit
     bool showFps = false;
     bool frameStats = false;        // log the work per drawn frame at exit
+    bool uncapped = false;          // a window without vsync draws as fast as it can (benchmarks)
     bool logToConsole = true;       // false: log lines go to the log file only (tools)
     std::string adServer;           // overrides the configured ad server base address
     std::string webHost;            // overrides the configured web host base address

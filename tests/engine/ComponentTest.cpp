@@ -149,5 +149,95 @@ TEST(Component, TriggerAndPointerHooksReachEnabledComponentsOnly) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:enter:Water", "a:exit:Water", "a:down", "a:held", "a:up"}));
 }
 
+// The world stops calling a component whose class leaves a per-frame hook empty; these
+// mix classes that override some hooks, inherit them, or none, to show that every hook
+// still reaches exactly the components that have it, in creation order.
+class LateOnly : public Component {
+public:
+    LateOnly(std::vector<std::string>& log, std::string id) : log_(log), id_(std::move(id)) {}
+    void lateUpdate() override { log_.push_back(id_ + ":late"); }
+
+private:
+    std::vector<std::string>& log_;
+    std::string id_;
+};
+
+class Updater : public Component {
+public:
+    Updater(std::vector<std::string>& log, std::string id) : log_(log), id_(std::move(id)) {}
+    void update() override { log_.push_back(id_ + ":update"); }
+    void fixedUpdate() override { log_.push_back(id_ + ":fixed"); }
+
+protected:
+    std::vector<std::string>& log_;
+    std::string id_;
+};
+
+// Inherits its update and fixed update; adds a late update.
+class InheritedUpdater : public Updater {
+public:
+    using Updater::Updater;
+    void lateUpdate() override { log_.push_back(id_ + ":late"); }
+};
+
+class Plain : public Component {};
+
+TEST(Component, PerFrameHooksReachTheComponentsThatHaveThemInCreationOrder) {
+    std::vector<std::string> log;
+    World world;
+    GameObject& o = world.createObject("O");
+    o.addComponent<Plain>();
+    auto& a = o.addComponent<Updater>(log, "a");
+    o.addComponent<LateOnly>(log, "b");
+    Plain& plain = o.addComponent<Plain>();
+    o.addComponent<InheritedUpdater>(log, "c");
+    const std::vector<std::string> frame{"a:fixed", "c:fixed", "a:update", "c:update", "b:late", "c:late"};
+    for (int i = 0; i < 3; ++i) {
+        log.clear();
+        world.frame(Time::fixedDeltaTime);
+        EXPECT_EQ(log, frame) << "frame " << i;
+    }
+
+    // Skipped while disabled, not forgotten.
+    a.setEnabled(false);
+    log.clear();
+    world.frame(Time::fixedDeltaTime);
+    EXPECT_EQ(log, (std::vector<std::string>{"c:fixed", "c:update", "b:late", "c:late"}));
+    a.setEnabled(true);
+    log.clear();
+    world.frame(Time::fixedDeltaTime);
+    EXPECT_EQ(log, frame);
+
+    // Components added or destroyed later keep the order of the rest.
+    world.destroy(plain);
+    o.addComponent<Plain>();
+    o.addComponent<LateOnly>(log, "d");
+    world.frame(Time::fixedDeltaTime);
+    log.clear();
+    world.frame(Time::fixedDeltaTime);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:fixed", "c:fixed", "a:update", "c:update", "b:late", "c:late", "d:late"}));
+}
+
+TEST(Component, AComponentAddedByAnUpdateStartsAndUpdatesFromTheNextFrame) {
+    std::vector<std::string> log;
+    World world;
+    struct Spawner : Component {
+        std::vector<std::string>* log = nullptr;
+        bool spawned = false;
+        void update() override {
+            if (spawned) return;
+            spawned = true;
+            gameObject().addComponent<Recorder>(log, "new");
+        }
+    };
+    GameObject& o = world.createObject("O");
+    o.addComponent<Spawner>().log = &log;
+    world.frame(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"new:awake", "new:enable"})) << "no hooks before its start";
+    log.clear();
+    world.frame(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"new:start", "new:update", "new:late"}));
+}
+
 }  // namespace
 }  // namespace hoyo::test

@@ -36,13 +36,15 @@ public:
     void stopAllCoroutines();
 
     // Hooks. Set-up runs once, when the object is created (after a scene builder or a
-    // resource has filled in the fields); start runs before the first update.
+    // resource has filled in the fields); start runs before the first update. The empty
+    // per-frame hooks below note that they ran, so the world stops calling a component
+    // that keeps one of them (an override must not call them).
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
-    virtual void fixedUpdate() {}
+    virtual void update() { emptyHooks_ |= kUpdateHook; }
+    virtual void lateUpdate() { emptyHooks_ |= kLateUpdateHook; }
+    virtual void fixedUpdate() { emptyHooks_ |= kFixedUpdateHook; }
     virtual void onTriggerEnter(GameObject& /*other*/) {}
     virtual void onTriggerExit(GameObject& /*other*/) {}
     virtual void onPointerDown() {}
@@ -55,7 +57,12 @@ private:
     friend class GameObject;
     friend class World;
 
+    static constexpr unsigned char kUpdateHook = 1;
+    static constexpr unsigned char kLateUpdateHook = 2;
+    static constexpr unsigned char kFixedUpdateHook = 4;
+
     GameObject* object_ = nullptr;
+    unsigned char emptyHooks_ = 0;  // the per-frame hooks this component's class leaves empty
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

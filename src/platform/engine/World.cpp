@@ -14,6 +14,10 @@ World::~World() {
     std::vector<GameObject*> all(roots_);
     for (GameObject* root : all) destroyNow(*root);
     components_.clear();
+    unstarted_.clear();
+    fixedUpdaters_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
     byType_.clear();
     objects_.clear();
 }
@@ -70,6 +74,10 @@ GameObject* World::instantiate(const GameObject& original, GameObject* parent) {
 
 void World::registerComponent(Component& c) {
     components_.push_back(&c);
+    unstarted_.push_back(&c);
+    fixedUpdaters_.push_back(&c);
+    updaters_.push_back(&c);
+    lateUpdaters_.push_back(&c);
     for (auto& [type, index] : byType_)
         if (index.matches(&c)) index.members.push_back(&c);
     awakeIfReady(c);
@@ -176,20 +184,28 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
 }
 
 template <class Fn>
-void World::eachUpdatable(Fn fn) {
-    std::size_t n = components_.size();
+void World::eachUpdatable(std::vector<Component*>& callees, unsigned char hook, Fn fn) {
+    // Components added meanwhile wait for the next pass.
+    std::size_t n = callees.size();
+    bool foundEmpty = false;
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->enabled_ && c->object_->activeInHierarchy_ && !c->destroyed()) fn(*c);
+        Component* c = callees[i];
+        if (c->started_ && c->enabled_ && c->object_->activeInHierarchy_ && !c->destroyed()) {
+            fn(*c);
+            foundEmpty = foundEmpty || (c->emptyHooks_ & hook) != 0;
+        }
     }
+    if (foundEmpty) std::erase_if(callees, [hook](const Component* c) { return (c->emptyHooks_ & hook) != 0; });
 }
 
 void World::runStarts() {
     // Components created by a start get theirs in the same pass.
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    bool anyStarted = false;
+    for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+        Component* c = unstarted_[i];
         if (!c->started_ && c->awoken_ && c->enabled_ && c->object_->activeInHierarchy_ && !c->destroyed()) {
             c->started_ = true;
+            anyStarted = true;
             // A start that throws is logged and the frame goes on; the component keeps
             // running its updates, as it would after a start that returned early.
             try {
@@ -199,6 +215,7 @@ void World::runStarts() {
             }
         }
     }
+    if (anyStarted) std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
 }
 
 template <class Fn>
@@ -236,14 +253,14 @@ void World::frame(double realSeconds) {
     runStarts();
     for (int i = 0; i < steps; ++i) {
         time_.beginFixedStep();
-        eachUpdatable([](Component& c) { c.fixedUpdate(); });
+        eachUpdatable(fixedUpdaters_, Component::kFixedUpdateHook, [](Component& c) { c.fixedUpdate(); });
         for (System* s : systems_) s->fixedStep(*this, Time::fixedDeltaTime);
     }
     for (System* s : systems_) s->processInput(*this);
     runStarts();
-    eachUpdatable([](Component& c) { c.update(); });
+    eachUpdatable(updaters_, Component::kUpdateHook, [](Component& c) { c.update(); });
     routines_.resume(RoutineScheduler::Phase::AfterUpdate, time_.time());
-    eachUpdatable([](Component& c) { c.lateUpdate(); });
+    eachUpdatable(lateUpdaters_, Component::kLateUpdateHook, [](Component& c) { c.lateUpdate(); });
     for (System* s : systems_) s->draw(*this);
     routines_.resume(RoutineScheduler::Phase::EndOfFrame, time_.time());
     for (System* s : systems_) s->endFrame(*this);
@@ -297,8 +314,9 @@ void World::destroyPending() {
         }
     }
     if (!componentsDirty_) return;
-    components_.erase(std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->destroyed(); }),
-                      components_.end());
+    auto gone = [](const Component* c) { return c->destroyed(); };
+    std::erase_if(components_, gone);
+    for (auto* subset : {&unstarted_, &fixedUpdaters_, &updaters_, &lateUpdaters_}) std::erase_if(*subset, gone);
     for (auto& [type, index] : byType_)
         std::erase_if(index.members, [](Component* c) { return c->destroyed(); });
     for (auto& o : objects_) {

@@ -120,7 +120,7 @@ private:
     void sendEnabled(Component& c, bool enabled);
     void runStarts();
     template <class Fn>
-    void eachUpdatable(Fn fn);
+    void eachUpdatable(std::vector<Component*>& callees, unsigned char hook, Fn fn);
     void destroyPending();
     void destroyNow(GameObject& object);
     void applySceneLoad();
@@ -158,6 +158,13 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;  // creation order
+    // Subsets of components_, in the same order: those not started yet, and those whose
+    // per-frame hook may do something (a component leaves one once its class's hook shows
+    // itself empty). Frames walk these rather than every component.
+    std::vector<Component*> unstarted_;
+    std::vector<Component*> fixedUpdaters_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
     std::vector<Component*> awakeQueue_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;

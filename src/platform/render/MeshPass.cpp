@@ -1,6 +1,7 @@
 #include "platform/render/MeshPass.h"
 
 #include <algorithm>
+#include <string>
 #include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -21,16 +22,32 @@ constexpr GLenum kTextureUnit = GL_TEXTURE0, kShadowUnit = GL_TEXTURE1;
 }  // namespace
 
 MeshPass::MeshPass(int shadowMapSize)
-    : meshProgram_(shaders::kMeshVertex, shaders::kMeshFragment),
-      shadowProgram_(shaders::kShadowVertex, shaders::kShadowFragment),
-      shadowMap_(shadowMapSize) {
+    : shadowProgram_(shaders::kShadowVertex, shaders::kShadowFragment), shadowMap_(shadowMapSize) {
     glGenBuffers(1, &instanceBuffer_);
-    meshProgram_.use();
-    meshProgram_.set("uTexture", 0);
-    meshProgram_.set("uShadowMap", 1);
+    glGenBuffers(1, &cameraBuffer_);
+    // The plain lit one is built now, so a broken driver fails at start as it always did.
+    variant(VLit);
 }
 
-MeshPass::~MeshPass() { glDeleteBuffers(1, &instanceBuffer_); }
+ShaderProgram& MeshPass::variant(unsigned bits) {
+    Variant& v = variants_[bits];
+    if (!v.program) {
+        auto define = [&](const char* name, unsigned bit) { return std::string("#define ") + name + (bits & bit ? " 1\n" : " 0\n"); };
+        std::string head = "#version 300 es\n" + define("LIT", VLit) + define("SHADOWED", VShadowed) +
+                           define("WATER", VWater) + define("TEXTURED", VTextured) + define("FOG", VFog);
+        v.program = std::make_unique<ShaderProgram>((head + shaders::kMeshVertex).c_str(),
+                                                    (head + shaders::kMeshFragment).c_str());
+        v.program->use();
+        v.program->set("uTexture", 0);
+        v.program->set("uShadowMap", 1);
+    }
+    return *v.program;
+}
+
+MeshPass::~MeshPass() {
+    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteBuffers(1, &cameraBuffer_);
+}
 
 const GpuMesh* MeshPass::meshFor(const MeshHandle& mesh) {
     auto& entry = meshes_[mesh.get()];
@@ -104,21 +121,32 @@ void MeshPass::buildRuns() {
     };
     std::sort(items_.begin(), items_.end(), [&](const Item& a, const Item& b) { return key(a) < key(b); });
     runs_.clear();
-    std::vector<Instance> instances;
-    instances.reserve(items_.size());
+    instances_.clear();
     itemBounds_.clear();
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const Item& it = items_[i];
-        instances.push_back(it.instance);
+        instances_.push_back(it.instance);
         itemBounds_.push_back(it.mesh->bounds().transformed(it.instance.model));
         Run* last = runs_.empty() ? nullptr : &runs_.back();
         if (last && last->mesh == it.mesh && last->texture == it.texture && last->flags == it.flags)
             ++last->count;
         else
-            runs_.push_back({it.mesh, it.texture, it.flags, static_cast<GLsizei>(i), 1});
+            runs_.push_back({it.mesh, it.texture, it.flags, static_cast<GLsizei>(i), 1, 0.0f});
+        runs_.back().size = std::max(runs_.back().size, glm::length(itemBounds_.back().size()));
     }
+    // Opaque pieces nearest the play (small ones) first, the scenery's ground after them and
+    // water last: the depth test then spares the costly pixels that would be covered.
+    drawOrder_.resize(runs_.size());
+    for (std::size_t i = 0; i < runs_.size(); ++i) drawOrder_[i] = i;
+    // Blended runs and decals keep their order, which their overlaps show.
+    auto order = [&](std::size_t i) {
+        const Run& r = runs_[i];
+        bool kept = r.flags & (Transparent | Decal);
+        return std::make_tuple(kept, kept ? 0 : r.flags & Water, kept ? 0.0f : r.size, i);
+    };
+    std::sort(drawOrder_.begin(), drawOrder_.end(), [&](std::size_t a, std::size_t b) { return order(a) < order(b); });
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
 }
 
 // The light's box: across it, everything that casts; along it, everything drawn, so that a
@@ -140,10 +168,20 @@ void MeshPass::fitShadow() {
     glm::mat4 projection = glm::ortho(across.min.x - pad, across.max.x + pad, across.min.y - pad, across.max.y + pad,
                                       -along.max.z - 0.5f, -along.min.z + 0.5f);
     lightViewProjection_ = projection * view;
+    // Outside the map's square, or past its far side, the lookup finds full light: a piece
+    // wholly there is drawn as well without it, and the lookup is most of a pixel's cost.
+    itemShadowed_.assign(items_.size(), 0);
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        itemShadowed_[i] = (items_[i].flags & Receive) && reachedByShadows(itemBounds_[i]);
 }
 
-void MeshPass::pointInstances(GLsizei first) const {
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+bool MeshPass::reachedByShadows(const Bounds& world) const {
+    Bounds b = world.transformed(lightViewProjection_);
+    return b.max.x > -1.0f && b.min.x < 1.0f && b.max.y > -1.0f && b.min.y < 1.0f && b.min.z < 1.0f;
+}
+
+void MeshPass::pointInstances(GLuint buffer, GLsizei first) const {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
     const auto stride = static_cast<GLsizei>(sizeof(Instance));
     const std::size_t base = static_cast<std::size_t>(first) * sizeof(Instance);
     auto point = [&](GLuint slot, GLint size, std::size_t offset) {
@@ -170,7 +208,7 @@ void MeshPass::drawShadows() {
     for (const Run& run : runs_) {
         if (!(run.flags & Cast)) continue;
         run.mesh->bind();
-        pointInstances(run.first);
+        pointInstances(instanceBuffer_, run.first);
         glDrawElementsInstanced(GL_TRIANGLES, run.mesh->indexCount(), GL_UNSIGNED_INT, nullptr, run.count);
         ++drawCalls_;
     }
@@ -178,18 +216,90 @@ void MeshPass::drawShadows() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void MeshPass::setCameraUniforms(ShaderProgram& p, const Camera& camera, double time) const {
+    p.set("uViewProjection", camera.projectionMatrix() * camera.viewMatrix());
+    p.set("uLightViewProjection", lightViewProjection_);
+    p.set("uLightDirection", lightDirection_);
+    p.set("uLightColor", lightColor_);
+    p.set("uAmbient", ambient_);
+    p.set("uCameraPosition", camera.transform().position());
+    p.set("uTime", static_cast<float>(time));
+    p.set("uShadowTexel", 1.0f / static_cast<float>(shadowMap_.size()));
+    p.set("uFogColor", glm::vec3(camera.backgroundColor));
+    p.set("uFogRange", glm::vec2(camera.fogStart, camera.fogEnd));
+}
+
+namespace {
+
+// The planes of a view-projection's frustum, pointing inwards (Gribb and Hartmann).
+std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& m) {
+    glm::mat4 t = glm::transpose(m);
+    return {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+}
+
+bool inView(const std::array<glm::vec4, 6>& planes, const Bounds& b) {
+    for (const glm::vec4& p : planes) {
+        glm::vec3 far(p.x > 0 ? b.max.x : b.min.x, p.y > 0 ? b.max.y : b.min.y, p.z > 0 ? b.max.z : b.min.z);
+        if (glm::dot(glm::vec3(p), far) + p.w < 0.0f) return false;
+    }
+    return true;
+}
+
+float distanceTo(const Bounds& b, const glm::vec3& p) { return glm::length(glm::max(glm::max(b.min - p, p - b.max), glm::vec3(0.0f))); }
+
+}  // namespace
+
+// The instances this camera can show: in its frustum, and nearer than the end of its haze
+// (past it a mesh is the background colour, which the clear already gives).
+void MeshPass::cull(const Camera& camera) {
+    const auto planes = frustumPlanes(camera.projectionMatrix() * camera.viewMatrix());
+    const glm::vec3 eye = camera.transform().position();
+    const bool fog = camera.fogEnd > camera.fogStart;
+    cameraInstances_.clear();
+    draws_.clear();
+    auto visible = [&](Bounds b) {
+        b.min -= glm::vec3(0.1f);  // the waves move water a little off its mesh
+        b.max += glm::vec3(0.1f);
+        return inView(planes, b) && !(fog && distanceTo(b, eye) >= camera.fogEnd);
+    };
+    for (std::size_t index : drawOrder_) {
+        const Run& run = runs_[index];
+        // Blended runs keep their instances' order; opaque ones draw the shadowed together.
+        const bool ordered = run.flags & (Transparent | Decal);
+        for (int pass = 0; pass < (ordered ? 1 : 2); ++pass)
+            for (GLsizei k = run.first; k < run.first + run.count; ++k) {
+                const auto i = static_cast<std::size_t>(k);
+                const bool shadowed = shadows_ && itemShadowed_[i];
+                if (!ordered && shadowed != (pass == 0)) continue;
+                if (!visible(itemBounds_[i])) continue;
+                if (!run.mesh->chunks().empty()) {
+                    // Each chunk on its own, in the mesh's order of chunks.
+                    for (const GpuMesh::Chunk& c : run.mesh->chunks()) {
+                        Bounds b = c.bounds.transformed(instances_[i].model);
+                        if (!visible(b)) continue;
+                        draws_.push_back({index, shadowed && reachedByShadows(b), static_cast<GLsizei>(cameraInstances_.size()), 1,
+                                          c.firstIndex, c.indexCount});
+                        cameraInstances_.push_back(instances_[i]);
+                    }
+                    continue;
+                }
+                Draw* last = draws_.empty() ? nullptr : &draws_.back();
+                if (last && last->run == index && last->shadowed == shadowed && last->indexCount == run.mesh->indexCount() &&
+                    last->first + last->count == static_cast<GLsizei>(cameraInstances_.size()))
+                    ++last->count;
+                else
+                    draws_.push_back({index, shadowed, static_cast<GLsizei>(cameraInstances_.size()), 1, 0, run.mesh->indexCount()});
+                cameraInstances_.push_back(instances_[i]);
+            }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, cameraBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cameraInstances_.size() * sizeof(Instance)),
+                 cameraInstances_.data(), GL_STREAM_DRAW);
+}
+
 void MeshPass::draw(const Camera& camera, double time) {
-    meshProgram_.use();
-    meshProgram_.set("uViewProjection", camera.projectionMatrix() * camera.viewMatrix());
-    meshProgram_.set("uLightViewProjection", lightViewProjection_);
-    meshProgram_.set("uLightDirection", lightDirection_);
-    meshProgram_.set("uLightColor", lightColor_);
-    meshProgram_.set("uAmbient", ambient_);
-    meshProgram_.set("uCameraPosition", camera.transform().position());
-    meshProgram_.set("uTime", static_cast<float>(time));
-    meshProgram_.set("uShadowTexel", 1.0f / static_cast<float>(shadowMap_.size()));
-    meshProgram_.set("uFogColor", glm::vec3(camera.backgroundColor));
-    meshProgram_.set("uFogRange", camera.fogEnd > camera.fogStart ? glm::vec2(camera.fogStart, camera.fogEnd) : glm::vec2(0.0f));
+    ++cameraPasses_;
+    cull(camera);
     shadowMap_.bindTexture(kShadowUnit);
     glEnable(GL_DEPTH_TEST);
     // The view mirrors our left-handed world into GL's, so outward faces wind clockwise.
@@ -199,38 +309,53 @@ void MeshPass::draw(const Camera& camera, double time) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     // The stencil holds 1 where ground is the nearest thing drawn: whatever is drawn over it
-    // later (a wall in front, the ball, water) writes 0 there again.
+    // later (a wall in front, the ball, water) writes 0 there again, whatever the order.
     glEnable(GL_STENCIL_TEST);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-    drawRuns(Pass::Opaque);
+    drawRuns(Pass::Opaque, camera, time);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawRuns(Pass::Transparent);
+    drawRuns(Pass::Transparent, camera, time);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glStencilFunc(GL_EQUAL, 1, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    drawRuns(Pass::Decals);
+    drawRuns(Pass::Decals, camera, time);
     glDisable(GL_STENCIL_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }
 
-void MeshPass::drawRuns(Pass pass) {
-    for (const Run& run : runs_) {
+void MeshPass::drawRuns(Pass pass, const Camera& camera, double time) {
+    const bool fog = camera.fogEnd > camera.fogStart;
+    const ShaderProgram* current = nullptr;
+    for (const Draw& draw : draws_) {
+        const Run& run = runs_[draw.run];
         Pass own = run.flags & Decal ? Pass::Decals : run.flags & Transparent ? Pass::Transparent : Pass::Opaque;
         if (own != pass) continue;
         if (pass != Pass::Decals) glStencilFunc(GL_ALWAYS, run.flags & Ground ? 1 : 0, 0xFF);
-        meshProgram_.set("uLit", run.flags & Lit ? 1 : 0);
-        meshProgram_.set("uShadowed", shadows_ && (run.flags & Receive) ? 1 : 0);
-        meshProgram_.set("uWater", run.flags & Water ? 1 : 0);
-        meshProgram_.set("uTextured", run.texture ? 1 : 0);
+        // Unlit pixels never read the light, the shadow or the waves' normal.
+        const bool lit = run.flags & Lit;
+        unsigned bits = (lit ? VLit : 0u) | (lit && draw.shadowed ? VShadowed : 0u) |
+                        (run.flags & Water ? VWater : 0u) | (run.texture ? VTextured : 0u) | (fog ? VFog : 0u);
+        Variant& v = variants_[bits];
+        ShaderProgram& program = variant(bits);
+        if (&program != current) {
+            program.use();
+            current = &program;
+        }
+        if (v.pass != cameraPasses_) {
+            setCameraUniforms(program, camera, time);
+            v.pass = cameraPasses_;
+        }
         if (run.texture) run.texture->bind(kTextureUnit);
         run.mesh->bind();
-        pointInstances(run.first);
-        glDrawElementsInstanced(GL_TRIANGLES, run.mesh->indexCount(), GL_UNSIGNED_INT, nullptr, run.count);
+        pointInstances(cameraBuffer_, draw.first);
+        glDrawElementsInstanced(GL_TRIANGLES, draw.indexCount, GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(static_cast<std::size_t>(draw.firstIndex) * sizeof(std::uint32_t)),
+                                draw.count);
         ++drawCalls_;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -25,7 +26,9 @@ class World;
 // The 3D part of a frame: gathers the visible mesh renderers once, draws the shadow map,
 // then draws the gathered meshes for each camera. Renderers that share a mesh and material
 // flags become one instanced draw; GPU buffers are kept per MeshHandle and per texture
-// for as long as the handle lives.
+// for as long as the handle lives. Each combination of material features has its own
+// compiled program, and opaque draws go small pieces first, so the big ground and water
+// sheets are shaded only where nothing nearer already covers them.
 class MeshPass {
 public:
     explicit MeshPass(int shadowMapSize);
@@ -59,6 +62,22 @@ private:
         const GpuTexture* texture;
         std::uint8_t flags;
         GLsizei first, count;
+        float size;  // the largest instance's diagonal: the opaque pass draws small first
+    };
+    // The mesh program of one combination of features, and the camera pass its
+    // per-camera uniforms were last set for.
+    struct Variant {
+        std::unique_ptr<ShaderProgram> program;
+        std::int64_t pass = -1;
+    };
+    enum VariantBit : unsigned { VLit = 1, VShadowed = 2, VWater = 4, VTextured = 8, VFog = 16 };
+    // What one camera draws of a run: its instances in view, copied together, with or
+    // without the shadow lookup.
+    struct Draw {
+        std::size_t run;
+        bool shadowed;
+        GLsizei first, count;
+        GLsizei firstIndex, indexCount;  // the whole mesh, or one of its chunks
     };
     template <class Gpu, class Data>
     struct Cached {
@@ -73,14 +92,24 @@ private:
     void readLight(World& world);
     void buildRuns();
     void fitShadow();
-    void pointInstances(GLsizei first) const;
+    void pointInstances(GLuint buffer, GLsizei first) const;
+    void cull(const Camera& camera);
+    bool reachedByShadows(const Bounds& world) const;
     enum class Pass { Opaque, Transparent, Decals };
-    void drawRuns(Pass pass);
+    void drawRuns(Pass pass, const Camera& camera, double time);
+    ShaderProgram& variant(unsigned bits);
+    void setCameraUniforms(ShaderProgram& program, const Camera& camera, double time) const;
 
-    ShaderProgram meshProgram_;
+    std::array<Variant, 32> variants_;
+    std::int64_t cameraPasses_ = 0;
+    std::vector<std::size_t> drawOrder_;
     ShaderProgram shadowProgram_;
     ShadowMap shadowMap_;
-    GLuint instanceBuffer_ = 0;
+    GLuint instanceBuffer_ = 0;  // every gathered instance, for the shadow map
+    GLuint cameraBuffer_ = 0;    // the instances one camera sees
+    std::vector<Instance> instances_, cameraInstances_;
+    std::vector<std::uint8_t> itemShadowed_;  // receives and lies where the shadow map reaches
+    std::vector<Draw> draws_;
     std::unordered_map<const MeshData*, Cached<GpuMesh, MeshData>> meshes_;
     std::unordered_map<const Image*, Cached<GpuTexture, Image>> textures_;
 

@@ -1,0 +1,91 @@
+#include "ScreenshotFixture.h"
+
+#include "platform/render/GpuMesh.h"
+#include "platform/render/Meshes.h"
+
+namespace hoyo::test {
+namespace {
+
+constexpr glm::vec4 kSky{0.40f, 0.60f, 0.90f, 1.0f};
+constexpr glm::vec3 kAmbient{0.2f, 0.2f, 0.2f};
+constexpr glm::vec3 kSun{1.0f, 1.0f, 1.0f};
+const glm::vec3 kSunDirection = glm::normalize(glm::vec3(0.6f, -1.0f, 0.4f));
+constexpr glm::vec4 kGrey{0.6f, 0.6f, 0.6f, 1.0f};
+constexpr glm::vec4 kRed{0.8f, 0.2f, 0.2f, 1.0f};
+
+glm::vec4 litGround(bool inShadow) {
+    float ndl = inShadow ? 0.0f : std::max(-kSunDirection.y, 0.0f);
+    return glm::vec4(glm::vec3(kGrey) * (kAmbient + kSun * ndl), 1.0f);
+}
+
+class Culling : public ScreenshotTest {};
+
+// Each box has its own mesh, so each drawn one is a draw of its own. The camera at the
+// origin looks along +z with haze ending at 60.
+TEST_F(Culling, OnlyMeshesInViewAndNearerThanTheHazesEndAreDrawn) {
+    struct Case {
+        const char* what;
+        glm::vec3 at;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, 10}, true},
+        {"behind the camera", {0, 0, -10}, false},
+        {"far to the right of the view", {40, 0, 10}, false},
+        {"its centre off the left edge, a corner in view", {-11.0f, 0, 10}, true},
+        {"past the end of the haze", {0, 0, 75}, false},
+        {"straddling the end of the haze", {0, 0, 60.5f}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        Camera& camera = addCamera({0, 0, 0}, {0, 0, 1}, kSky);
+        camera.fogStart = 40.0f;
+        camera.fogEnd = 60.0f;
+        Material red;
+        red.color = kRed;
+        red.lit = false;
+        addMesh("Marker", Meshes::box({1, 1, 1}), red, {0, 0, 5});  // always drawn
+        addMesh("Box", Meshes::box({2, 2, 2}), red, c.at);
+        Image shot = drawFrame();
+        EXPECT_EQ(renderer().stats().drawCalls, c.drawn ? 2 : 1);
+        if (c.at.x < -10.0f) {  // the part of the box inside the view shows at the screen's left edge
+            EXPECT_COLOR_NEAR(pixel(shot, {1.0f, 360.0f}), kRed, 0.04f);
+        }
+    }
+}
+
+// A ground big enough to be drawn in chunks shows whole, with no chunk missing, takes the
+// shadow of a box standing on it and is lit where the shadow map does not reach.
+TEST_F(Culling, ChunkedGroundShowsWholeAndTakesShadowsWhereTheyFall) {
+    Camera& camera = addCamera({0, 12, -20}, {0, 0, 10}, kSky);
+    addLight(kSunDirection, kSun, kAmbient, true);
+    Material ground;
+    ground.color = kGrey;
+    ground.castShadows = false;
+    MeshHandle plane = Meshes::plane(400, 400, 100, 100);
+    ASSERT_GT(plane->indices.size() / 3, 4 * GpuMesh::kChunkTriangles) << "the ground must be big enough to chunk";
+    addMesh("Ground", plane, ground, {0, 0, 0});
+    Material red;
+    red.color = kRed;
+    addMesh("Box", Meshes::box({1, 1, 1}), red, {0, 0.5f, 0});
+    Image shot = drawFrame();
+
+    EXPECT_COLOR_NEAR(pixel(shot, onScreen(camera, {0.8f, 0, 0})), litGround(true), 0.04f) << "under the box's shadow";
+    EXPECT_COLOR_NEAR(pixel(shot, onScreen(camera, {-2.0f, 0, -2.0f})), litGround(false), 0.04f) << "beside the box";
+    // Every pixel of the lower half of the screen is lit ground, from near to far.
+    int holes = 0;
+    for (int y = 10; y < 220; y += 7)
+        for (int x = 5; x < 1280; x += 23) {
+            glm::vec4 c = pixel(shot, glm::vec2(x, y));
+            if (glm::length(glm::vec3(c) - glm::vec3(litGround(false))) > 0.04f &&
+                glm::length(glm::vec3(c) - glm::vec3(litGround(true))) > 0.04f)
+                ++holes;
+        }
+    EXPECT_EQ(holes, 0) << "pixels of the ground that show something else";
+    // The chunks behind the camera are not drawn: fewer draws than chunks (and the box's two).
+    EXPECT_LT(renderer().stats().drawCalls, 2 + static_cast<int>(plane->indices.size() / 3 / GpuMesh::kChunkTriangles));
+}
+
+}  // namespace
+}  // namespace hoyo::test

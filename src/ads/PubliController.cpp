@@ -7,6 +7,10 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "ads/ControladorIncentivado.h"
+#include "ads/networks/InAdmobController.h"
+#include "ads/networks/InKestrelAdsController.h"
+#include "ads/networks/InNuestraController.h"
 #include "platform/device/AppConfig.h"
 #include "platform/device/DeviceBridge.h"
 #include "platform/engine/BackgroundTask.h"
@@ -240,6 +244,12 @@ std::int64_t segundosDelSistema() {
 }  // namespace
 
 void PubliController::resetClassState() {
+    // The network controllers first: their SDKs' threads stop before the mediation goes.
+    InAdmobController::resetClassState();
+    InKestrelAdsController::resetClassState();
+    InNuestraController::resetClassState();  // and the campaigns' test draw
+    ControladorIncentivado::_Instance = nullptr;
+    inicializarPopupGDPR = nullptr;
     publiController = nullptr;
     manejadoresRedes.reset();
     for (const Formato& f : formatos()) {

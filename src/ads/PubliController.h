@@ -67,7 +67,9 @@ public:
     // Set by the consent module to its popup preparation; run once the registry is set up.
     static std::function<void()> inicializarPopupGDPR;
 
-    // Puts every class-wide value back to its start-of-run state (a new world, tests).
+    // Puts the process-wide state of the whole ads layer back to its start-of-run state: the
+    // class-wide values above, the network controllers' (their SDKs stop), the house ads'
+    // and the reward tracker's. The one reset for tests and for a new world.
     static void resetClassState();
 
     void awake() override;

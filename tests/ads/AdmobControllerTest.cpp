@@ -77,14 +77,13 @@ class Admob : public AdsTest {
 protected:
     void SetUp() override {
         AdsTest::SetUp();
-        InAdmobController::resetClassState();
         world.setService<MainThreadQueue>(&queue);
         world.addSystem(queue);
         world.setService<SdkAdOverlay>(&overlay);
         world.addSystem(overlay);
     }
     void TearDown() override {
-        InAdmobController::resetClassState();  // the SDK's thread stops before the server
+        PubliController::resetClassState();  // the SDK's thread stops before the server
         // The queue and the overlay go before the world that the base class holds.
         world.removeSystem(overlay);
         world.removeSystem(queue);

@@ -96,9 +96,7 @@ inline std::string replyWith(const std::string& ubicaciones, const std::string& 
 class AdsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PubliController::resetClassState();
-        PubliController::inicializarPopupGDPR = nullptr;
-        ControladorIncentivado::_Instance = nullptr;
+        PubliController::resetClassState();  // every class-wide value of the ads layer
         journal().clear();
         world.setPrefs(&prefs);
         useLocale("es_ES");
@@ -108,7 +106,6 @@ protected:
     }
     void TearDown() override {
         PubliController::resetClassState();
-        PubliController::inicializarPopupGDPR = nullptr;
     }
 
     // Registers a scene "name" holding the mediation (set up by `configure`) and one fake

@@ -126,7 +126,7 @@ TEST(HouseAdsDecoding, CreativesKeepTheirTextsAndMissingOnesAreEmpty) {
 
 class HouseAdsDraw : public ::testing::Test {
 protected:
-    void TearDown() override { InNuestraController::resetClassState(); }
+    void TearDown() override { PubliController::resetClassState(); }
 };
 
 TEST_F(HouseAdsDraw, EachCreativeOfAFormatCanBeDrawnAndOneIsAlwaysThatOne) {
@@ -155,8 +155,8 @@ TEST_F(HouseAdsDraw, EachCreativeOfAFormatCanBeDrawnAndOneIsAlwaysThatOne) {
 // Creative searches over a reply, for a controller on an object of its own.
 class HouseAdsSearch : public ::testing::Test {
 protected:
-    void SetUp() override { InNuestraController::resetClassState(); }
-    void TearDown() override { InNuestraController::resetClassState(); }
+    void SetUp() override { PubliController::resetClassState(); }
+    void TearDown() override { PubliController::resetClassState(); }
     InNuestraController& controller() {
         return world.createObject("Nuestra").addComponent<InNuestraController>();
     }
@@ -225,7 +225,6 @@ class HouseAdsAddresses : public HouseAdsSearch {
 protected:
     void SetUp() override {
         HouseAdsSearch::SetUp();
-        PubliController::resetClassState();
         InAnaliticaController::resetClassState();
         InAnaliticaController::IDApp = 17;
         InAnaliticaController::Version = "1.2 beta&x";
@@ -238,7 +237,6 @@ protected:
         PubliController::ubicacionesIncentivados = {InUbicacion("R-1", "Incentivado", 720, 1080, nullptr, "", false)};
     }
     void TearDown() override {
-        PubliController::resetClassState();
         InAnaliticaController::resetClassState();
         HouseAdsSearch::TearDown();
     }
@@ -355,13 +353,11 @@ class HouseAdsRequest : public AdsTest {
 protected:
     void SetUp() override {
         AdsTest::SetUp();
-        InNuestraController::resetClassState();
         InAnaliticaController::resetClassState();
         InAnaliticaController::IDApp = 42;
         InAnaliticaController::Version = "1.0";
     }
     void TearDown() override {
-        InNuestraController::resetClassState();
         InAnaliticaController::resetClassState();
         AdsTest::TearDown();
     }

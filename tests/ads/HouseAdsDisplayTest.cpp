@@ -81,7 +81,6 @@ class HouseAdsDisplay : public ::testing::Test {
 protected:
     void SetUp() override {
         PubliController::resetClassState();
-        InNuestraController::resetClassState();
         InAnaliticaController::resetClassState();
         InAnaliticaController::IDApp = 17;
         InAnaliticaController::Version = "1.0";
@@ -130,7 +129,6 @@ protected:
     }
     void TearDown() override {
         PubliController::resetClassState();
-        InNuestraController::resetClassState();
         InAnaliticaController::resetClassState();
     }
     void frame() {

@@ -111,7 +111,6 @@ protected:
 
     void SetUp() override {
         AdsTest::SetUp();
-        Kestrel::resetClassState();
         world.setService<MainThreadQueue>(&queue);
         world.addSystem(queue);
         sdk = std::make_unique<KestrelAdsSdk>(endpoint.base());
@@ -123,7 +122,7 @@ protected:
         world.setService<KestrelAdsSdk>(nullptr);
         world.removeSystem(queue);
         world.setService<MainThreadQueue>(nullptr);
-        Kestrel::resetClassState();
+        PubliController::resetClassState();  // the SDK's thread stops before the overlay goes
         world.setService<SdkAdOverlay>(nullptr);
         appOverlay.reset();
         AdsTest::TearDown();

@@ -92,14 +92,9 @@ protected:
     }
 
     static void resetClassState() {
-        PubliController::resetClassState();
-        PubliController::inicializarPopupGDPR = nullptr;
-        InNuestraController::resetClassState();
-        InAdmobController::resetClassState();
-        InKestrelAdsController::resetClassState();
+        PubliController::resetClassState();  // the whole ads layer
         InGDPRPopup::resetClassState();
         InAnaliticaController::resetClassState();
-        ControladorIncentivado::_Instance = nullptr;
         SonidoFondoSiempre::instance = nullptr;
         DialogController::instance = nullptr;
         MoreAppsIOSController::listaBotonesMoreapps.clear();

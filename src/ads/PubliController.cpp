@@ -22,6 +22,12 @@
 
 namespace hoyo {
 
+namespace {
+// Country and language when the device does not tell them (intended: what the ad server
+// reads as unknown).
+constexpr const char* kLocaleDesconocido = "00";
+}  // namespace
+
 Ref<PubliController> PubliController::publiController;
 std::optional<std::vector<Ref<InControladorRedParent>>> PubliController::manejadoresRedes;
 std::vector<InUbicacion> PubliController::ubicacionesBanners;
@@ -32,8 +38,8 @@ std::vector<int> PubliController::indicesCascadaBanner;
 std::vector<int> PubliController::indicesCascadaInter;
 std::vector<int> PubliController::indicesCascadaIncentivados;
 std::vector<int> PubliController::indicesCascadanativos;
-std::string PubliController::pais = "00";
-std::string PubliController::idioma = "00";
+std::string PubliController::pais = kLocaleDesconocido;
+std::string PubliController::idioma = kLocaleDesconocido;
 bool PubliController::inicializado = false;
 std::int32_t PubliController::tiempo_ultimo_inter = 0;
 std::function<void()> PubliController::inicializarPopupGDPR;
@@ -159,10 +165,10 @@ std::optional<std::string_view> sinEnvoltorio(std::string_view body) {
     return body.substr(inicio, fin - 1 - inicio);
 }
 
-// Two characters of a locale value, "00" when there are fewer.
+// Two characters of a locale value (the first two of three or more), unknown when fewer.
 std::string dosCaracteres(const std::string& text) {
     std::string two = contarCaracteres(text) >= 3 ? primerosCaracteres(text, 2) : text;
-    return contarCaracteres(two) < 2 ? "00" : two;
+    return contarCaracteres(two) < 2 ? kLocaleDesconocido : two;
 }
 
 // Texts from the reply quoted in an error line, cut short: a reply may hold a megabyte.
@@ -256,8 +262,8 @@ void PubliController::resetClassState() {
         f.ubicaciones->clear();
         f.indices->clear();
     }
-    pais = "00";
-    idioma = "00";
+    pais = kLocaleDesconocido;
+    idioma = kLocaleDesconocido;
     inicializado = false;
     tiempo_ultimo_inter = 0;
 }
@@ -327,7 +333,7 @@ std::string PubliController::getPaisAndroid() {
         return upperAscii(dosCaracteres(bridge->country()));
     } catch (const std::exception& ex) {
         Log::info(str("aaa: 1654781", ex.what()));
-        return "00";
+        return kLocaleDesconocido;
     }
 }
 
@@ -338,7 +344,7 @@ std::string PubliController::getIdiomaAndroid() {
         return lowerAscii(dosCaracteres(bridge->displayLanguage()));
     } catch (const std::exception& ex) {
         Log::info(str("aaa: 1654782", ex.what()));
-        return "00";
+        return kLocaleDesconocido;
     }
 }
 
@@ -379,7 +385,7 @@ PubliController::RespuestaDatosApp PubliController::leerRespuestaDatosApp(const 
         std::optional<JsonNode> reply = JsonNode::parse(*objeto, error);
         if (!reply) throw std::runtime_error("the reply is not JSON: " + error);
         // "id" and "nombre" are part of the reply but nothing here uses them.
-        leida.tiempoEntreInter = reply->get("tiempo_entre_inter", 60).asInt();
+        leida.tiempoEntreInter = reply->get("tiempo_entre_inter", kSegundosEntreInterstitials).asInt();
         leida.tiempos_entre_inters = GetIntArray(requerido(*reply, "tiempo_entre_inters"));
         leida.categories = GetStringArray(requerido(*reply, "categories"));
         std::optional<std::vector<InUbicacion>> ubicaciones = GetUbicacionesFromJson(requerido(*reply, "ubicaciones"));
@@ -417,7 +423,7 @@ std::optional<std::vector<int>> PubliController::GetIntArray(const JsonNode& nod
     if (node.count() < 1) return std::nullopt;
     std::vector<int> out;
     for (const JsonNode& child : node.children()) out.push_back(child.asInt());
-    if (out.size() == 1 && out[0] == 0) return std::nullopt;
+    if (out.size() == 1 && out[0] == 0) return std::nullopt;  // intended: a lone 0 is no list
     return out;
 }
 
@@ -509,7 +515,7 @@ std::vector<std::string> PubliController::dividirRedes(const std::string& redesR
 
 std::int32_t PubliController::Time_now() {
     std::int64_t seconds = publiController ? publiController->world().clock().now() : segundosDelSistema();
-    auto now = static_cast<std::int32_t>(seconds);
+    auto now = static_cast<std::int32_t>(seconds);  // intended: 32 bits, as the pacing clock holds
     Log::info(str("aaa Tiempo desde ultimo inter: ", static_cast<std::int64_t>(now) - tiempo_ultimo_inter));
     return now;
 }
@@ -653,7 +659,7 @@ bool PubliController::admitirInter(std::int32_t now) {
                                                 tiempos_entre_inters->size() && indice_tiempos_entre_inters >= 0;
     int gap = porTabla ? (*tiempos_entre_inters)[static_cast<std::size_t>(indice_tiempos_entre_inters)]
                        : tiempoEntreInterstitials;
-    if (desdeUltimo <= gap) return false;
+    if (desdeUltimo <= gap) return false;  // intended: strictly more than the gap admits
     if (porTabla) ++indice_tiempos_entre_inters;
     return true;
 }

@@ -40,7 +40,9 @@ public:
     std::vector<std::string> ordenPorDefectoInters{"Admob-Nuestra"};
     std::vector<std::string> ordenPorDefectoIncentivados{"Admob-Nuestra"};
     std::vector<std::string> ordenPorDefectoNativos{"Admob-Nuestra"};
-    int tiempoEntreInterstitials = 60;
+    // The default gap between interstitials, in seconds, until the reply sets one.
+    static constexpr int kSegundosEntreInterstitials = 60;
+    int tiempoEntreInterstitials = kSegundosEntreInterstitials;
     std::string escenasConBanners = "Main,Scene2";
     std::string escenasSinInters = "Splash,Juego";
     std::vector<Ref<GameObject>> controladoresRedes;

@@ -484,7 +484,7 @@ void InNuestraController::mostrarBanner(int indice) {
         anterior->gameObject().setActive(false);
     }
     WebViewObject& vista = crearVista(kVistaBanner);
-    vista.SetMargins(0, static_cast<int>(static_cast<float>(alturaPantalla()) * 0.93f), 0, 0);
+    vista.SetMargins(0, static_cast<int>(static_cast<float>(alturaPantalla()) * kAlturaSobreBanner), 0, 0);
     cargarDireccion(vista, direccion);
     vista.SetVisibility(true);
 }
@@ -499,7 +499,7 @@ void InNuestraController::mostrarPantallaCompleta(const std::string& direccion, 
     Transform& t = vista.gameObject().transform();
     t.setPosition(t.position() - glm::vec3(0.0f, 0.0f, 1.0f));
     const int alto = alturaPantalla();
-    vista.SetMargins(0, alto / 16, 0, 0);
+    vista.SetMargins(0, alto / kDivisorBotonCerrar, 0, 0);
     ajustarBotonCerrar();
     cargarDireccion(vista, direccion);
     if (GameObject* soporte = soporteVistas()) vista.gameObject().setParent(soporte, true);
@@ -582,14 +582,14 @@ void InNuestraController::clickCerrarIncentivado() {
 
 void InNuestraController::ajustarBotonCerrar() {
     const int alto = alturaPantalla();  // integer divisions on purpose: whole units
-    const auto lado = static_cast<float>(alto / 16);
-    const auto margen = static_cast<float>(alto / 32);
+    const auto lado = static_cast<float>(alto / kDivisorBotonCerrar);
+    const auto margen = static_cast<float>(alto / kDivisorMargenBoton);
     for (const Ref<GameObject>& boton : {botonCerrarInterstitial, botonCerrarIncentivado})
         if (auto* rect = boton ? boton->getComponent<ui::RectTransform>() : nullptr) {
             rect->sizeDelta = {lado, lado};
             rect->anchoredPosition = {margen, -margen};
         }
-    if (ui::Text* texto = contadorIncentivadoTexto.get()) texto->fontSize = static_cast<float>(alto / 60);
+    if (ui::Text* texto = contadorIncentivadoTexto.get()) texto->fontSize = static_cast<float>(alto / kDivisorFuenteContador);
 }
 
 bool InNuestraController::isIncentivadoOpen() const { return static_cast<bool>(webViewIncentivado); }

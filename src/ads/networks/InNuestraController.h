@@ -55,6 +55,13 @@ public:
     static constexpr const char* kPlataforma = "Android";
     // The rewarded page cannot be closed for this long after it opens.
     static constexpr std::int64_t kSegundosBloqueoIncentivado = 15;
+    // Fixed layout (intended, whole units from integer divisions of the screen height H):
+    // close buttons H/16 square at H/32 from the corner, countdown text H/60, full-screen
+    // views below a top strip of H/16, the banner in the bottom 7% (top margin H * 0.93).
+    static constexpr int kDivisorBotonCerrar = 16;
+    static constexpr int kDivisorMargenBoton = 32;
+    static constexpr int kDivisorFuenteContador = 60;
+    static constexpr float kAlturaSobreBanner = 0.93f;
     // Larger than any page or picture a campaign packages.
     static constexpr std::size_t kMaxBytesPaginaLocal = 16u << 20;
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "ConfigServer.h"
+#include "LogLines.h"
 #include "ads/ControladorIncentivado.h"
 #include "ads/InControladorRedParent.h"
 #include "ads/PubliController.h"

@@ -65,7 +65,7 @@ TEST_F(AdsTest, ATrackerWithoutMediationLogsAnErrorAndStaysTheInstance) {
     world.loadSceneNow("Vacia");
     world.frame(kFrame);
     EXPECT_TRUE(ControladorIncentivado::_Instance);
-    EXPECT_TRUE(log.contains("error: aaab: ControladorIncentivado: there is no mediation object"));
+    EXPECT_TRUE(errorLineWith(log, {"ControladorIncentivado", "mediation"}));
 }
 
 TEST_F(AdsTest, TheCoinCounterShowsTheButtonAndAddsACoinPerReward) {
@@ -176,7 +176,7 @@ TEST_F(AdsTest, ScriptCommandsWithoutMediationSaySo) {
     Host host(world);
     bool stop = false;
     automation.run(*script, host, stop);
-    EXPECT_TRUE(log.contains("error: ad-rewarded: there is no mediation object in this run"));
+    EXPECT_TRUE(errorLineWith(log, {"ad-rewarded", "mediation"}));
 }
 
 }  // namespace

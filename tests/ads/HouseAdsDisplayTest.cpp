@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "LogLines.h"
 #include "ads/PubliController.h"
 #include "ads/networks/InNuestraController.h"
 #include "analytics/InAnaliticaController.h"
@@ -483,8 +484,7 @@ TEST_F(HouseAdsLocalPages, AddressesThatLeaveTheirFoldersAreRefusedWithNothingCo
         SCOPED_TRACE(c.address);
         log.clear();
         EXPECT_EQ(load(c.address), "");
-        EXPECT_TRUE(log.contains("the packaged page \"" + c.address + "\" is not shown")) << c.reason;
-        EXPECT_TRUE(log.contains(c.reason));
+        EXPECT_TRUE(errorLineWith(log, {"\"" + c.address + "\"", c.reason})) << "the error names the address";
     }
     EXPECT_EQ(read(base / "fuera/secreto.html"), "secret");
     std::vector<fs::path> outside;

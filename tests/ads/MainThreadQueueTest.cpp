@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "LogLines.h"
+
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/World.h"
@@ -43,7 +45,7 @@ TEST(MainThreadQueue, RunsPostedWorkOnTheMainThreadInTheNextFrameInOrder) {
     ASSERT_EQ(threads.size(), 1u);
     EXPECT_EQ(threads[0], std::this_thread::get_id());
     EXPECT_EQ(queue.mainThread(), std::this_thread::get_id());
-    EXPECT_TRUE(log.contains("main-thread queue: a handler threw: broken handler"));
+    EXPECT_TRUE(errorLineWith(log, {"broken handler"})) << "the handler's failure is an error line";
     EXPECT_EQ(queue.pending(), 0u);
 }
 

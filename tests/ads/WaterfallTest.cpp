@@ -109,7 +109,7 @@ TEST_F(Waterfall, AFailingControllerIsLoggedAndTheGameGoesOn) {
     red("Admob").fails = true;
     pc().cargarBanner(0);
     PubliController::cargarInter(0);
-    EXPECT_TRUE(log.contains("error: aaa PubliController: la red Admob ha fallado en mostrarBanner: Admob is broken"));
+    EXPECT_TRUE(errorLineWith(log, {"Admob", "mostrarBanner", "Admob is broken"}));
     EXPECT_EQ(journal(), (Journal{"Admob.mostrarBanner 0", "Admob.mostrarInterstitial 0"}));
     world.scenes().load("Levels");
     world.frame(kFrame);

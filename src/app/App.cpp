@@ -109,12 +109,7 @@ void App::screenshot(const std::string& file) {
         requestStop(1);
         return;
     }
-    platform_->renderer()->redrawNextFrame();
-    world_->frame(kHeadlessFrameTime);
-    bool saved = platform_->saveScreenshot(file);
-    platform_->present();
-    input_.clearFrameState();
-    if (!saved) requestStop(1);
+    if (!step(kHeadlessFrameTime, file)) requestStop(1);
 }
 
 App::~App() {
@@ -224,11 +219,28 @@ void App::requestStop(int exitCode) {
     exitCode_ = exitCode;
 }
 
-void App::frame() {
-    world_->frame(kHeadlessFrameTime);
+void App::frame() { step(kHeadlessFrameTime); }
+
+// The one frame of every driver (the window loop, scripted and headless frames,
+// screenshots): the world's frame, the picture asked for, then the end-of-frame step.
+bool App::step(double dt, const std::filesystem::path& screenshot) {
+    // An unchanged screen is not drawn again; a picture needs this frame drawn.
+    if (!screenshot.empty() && platform_ && platform_->renderer()) platform_->renderer()->redrawNextFrame();
+    world_->frame(dt);
+    bool saved = screenshot.empty() || (platform_ && platform_->saveScreenshot(screenshot));
+    finishFrame();
+    return saved;
+}
+
+// After the world's frame: show it and clear its 2D layer, forget the frame's pointer
+// presses and releases, count it, and end the run on a signal or a quit.
+void App::finishFrame() {
     if (platform_) platform_->present();
     input_.clearFrameState();
-    ++framesRun_;
+    if (++framesRun_ == 1 && platform_ && platform_->window())
+        Log::info(str("first frame shown ",
+                      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart()).count(),
+                      " ms after start"));
     if (StopSignal::requested()) requestStop(0);
     if (auto code = world_->quitRequested()) requestStop(*code);
 }
@@ -251,20 +263,10 @@ int App::runWindow() {
         auto now = clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
-        Renderer& renderer = *platform_->renderer();
-        if (screenshotDue()) renderer.redrawNextFrame();
-        world_->frame(dt);
-        if (screenshotDue() && !platform_->saveScreenshot(options_.screenshot)) exitCode_ = 1;
-        platform_->present();
-        input_.clearFrameState();
-        if (++framesRun_ == 1)
-            Log::info(str("first frame shown ", std::chrono::duration<double, std::milli>(clock::now() - processStart()).count(),
-                          " ms after start"));
+        bool due = screenshotDue();
+        if (!step(dt, due ? options_.screenshot : std::filesystem::path())) exitCode_ = 1;
         stats.add(std::chrono::duration<double, std::milli>(clock::now() - now).count());
-        if (auto code = world_->quitRequested()) {
-            exitCode_ = *code;
-            break;
-        }
+        if (stop_) break;
         if (!window.vsyncActive() && !options_.uncapped) {
             // Frames keep to a steady 60 a second: each waits for its own deadline, so a late
             // wake-up is made up by the next frame instead of slowing them all.

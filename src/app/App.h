@@ -49,6 +49,8 @@ public:
 
 private:
     void frame();
+    bool step(double dt, const std::filesystem::path& screenshot = {});
+    void finishFrame();
     void openLog();
     void openSdks();
     void screenshot(const std::string& file);

@@ -68,6 +68,18 @@ Platform::Platform(World& world, Input& input, const Settings& settings) : world
     }
     world.setService<Audio>(audio_.get());
 
+    // The systems run in the order they are added, in every phase of a frame:
+    //  - at its start, the sound (a window run's, added above) takes the device once its probe
+    //    has ended; the URL opener reaps finished browsers; the HTTP client hands out the
+    //    replies that arrived; the SDK stand-ins' callbacks run (their handlers may start
+    //    transfers that the next frame polls); then the SDK test videos advance and give
+    //    their rewards;
+    //  - in the fixed steps, physics (after the components' fixed updates);
+    //  - in the input phase, pointer dispatch, so updates see this frame's presses;
+    //  - in the draw phase, the UI fills the 2D layer (the SDK test ads are UI objects on
+    //    the topmost canvas), then the renderer, added last so that layer is whole, draws
+    //    the 3D scene and the layer over it.
+
     // Headless runs record the addresses they would open instead of starting a browser.
     if (settings.headless)
         urlOpener_ = std::make_unique<RecordingUrlOpener>();
@@ -117,9 +129,9 @@ void Platform::present() {
         // GTK runs here on the main thread, never on one of its own, so the pages' callbacks
         // come between frames; SDL's events of the frame were read before it.
         if (webkit_) webkit_->pump();
-    } else {
-        canvas_->clear();
     }
+    // The 2D layer is filled anew by every frame's draw phase, in a window and headless.
+    canvas_->clear();
 }
 
 bool Platform::saveScreenshot(const std::filesystem::path& png) {

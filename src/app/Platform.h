@@ -50,8 +50,8 @@ public:
     bool headless() const { return !window_; }
     Window* window() const { return window_.get(); }
     Renderer* renderer() const { return renderer_.get(); }
-    // After a frame, the one end-of-frame step of every driver: show it and let the web
-    // views catch up (a window), or just drop its 2D layer (headless).
+    // After a frame, in the app's one end-of-frame step: show it and let the web views
+    // catch up (a window), then drop its 2D layer, which this platform owns.
     void present();
     // Writes the last drawn frame as a PNG, with the visible web views drawn over it (they
     // are windows of their own, outside the GL picture). False and an error line when it

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "game/CargoEstrellasNiveles.h"
+#include "game/GameNames.h"
 #include "game/GlobalGameManager.h"
 #include "game/ballController.h"
 #include "game/playerController.h"
@@ -59,7 +60,7 @@ void startLevel(World& world, int level) {
     // The thresholds must be in the store before the play scene's set-up.
     world.prefs().setInt("nivel", level);
     world.createObject("Umbrales").addComponent<CargoEstrellasNiveles>().cargarEstrellas();
-    world.loadSceneNow("Juego");
+    world.loadSceneNow(names::kSceneJuego);
 }
 
 bool shootPull(ScriptHost& host, float dx, float dz) {

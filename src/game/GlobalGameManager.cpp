@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/DragMouseOrbit.h"
+#include "game/GameNames.h"
 #include "game/playerController.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/World.h"
@@ -24,7 +25,7 @@ void GlobalGameManager::awake() {
 
 void GlobalGameManager::start() {
     nivelActual = world().prefs().getInt("nivel", 0);
-    nivel = world().find("P" + std::to_string(nivelActual) + "(Clone)/Final/mesh_TrackGrassHole_01_Hole/Hoyo");
+    nivel = world().find(names::holePathOf(nivelActual));
 }
 
 void GlobalGameManager::lateUpdate() {

@@ -7,6 +7,7 @@
 #include "ads/PubliController.h"
 #include "analytics/MyAnalytic.h"
 #include "game/EstrellasNiveles.h"
+#include "game/GameNames.h"
 #include "game/GlobalGameManager.h"
 #include "game/playerController.h"
 #include "platform/audio/AudioSource.h"
@@ -28,9 +29,9 @@ const char* ballController::sceneryFor(int level, const char** label) {
         const char* label;
     };
     static const Row rows[] = {
-        {15, "Prefabs/Escenarios/Escenario1", "Escenario 1: Cesped"},
-        {30, "Prefabs/Escenarios/Escenario2", "Escenario 2: Agua"},
-        {45, "Prefabs/Escenarios/Escenario3", "Escenario 3: Desierto"},
+        {15, names::kSceneryGrass, "Escenario 1: Cesped"},
+        {30, names::kSceneryWater, "Escenario 2: Agua"},
+        {45, names::kSceneryDesert, "Escenario 3: Desierto"},
     };
     for (const Row& r : rows)
         if (level <= r.upTo) {
@@ -38,7 +39,7 @@ const char* ballController::sceneryFor(int level, const char** label) {
             return r.resource;
         }
     if (label) *label = "Escenario 4: Playa";
-    return "Prefabs/Escenarios/Escenario4";
+    return names::kSceneryBeach;
 }
 
 void ballController::play(const Ref<AudioSource>& source) {
@@ -57,24 +58,24 @@ void ballController::awake() {
     Prefs& prefs = world().prefs();
     nivelActual = prefs.getInt("nivel", 0);
 
-    GameObject* course = world().instantiate("Prefabs/Niveles/P" + std::to_string(nivelActual));
+    GameObject* course = world().instantiate(names::courseResource(nivelActual));
     Log::info(str("Se ha cargado el Nivel ", nivelActual));
     courseLoaded_ = course != nullptr;
     if (!course) {
         // Nothing to play: say which course is missing, and go back to the grid (a
         // headless run has nobody to choose another level, so it ends).
-        if (world().headless() || !world().scenes().has("Levels")) {
-            Log::error(str("the course of level ", nivelActual, " (Prefabs/Niveles/P", nivelActual,
+        if (world().headless() || !world().scenes().has(names::kSceneLevels)) {
+            Log::error(str("the course of level ", nivelActual, " (", names::courseResource(nivelActual),
                            ") is missing; ending the run"));
             world().quit(1);
         } else {
-            Log::error(str("the course of level ", nivelActual, " (Prefabs/Niveles/P", nivelActual,
+            Log::error(str("the course of level ", nivelActual, " (", names::courseResource(nivelActual),
                            ") is missing; back to the level grid"));
-            world().scenes().load("Levels");
+            world().scenes().load(names::kSceneLevels);
         }
         return;
     }
-    if (GameObject* spawn = course->find("Spawn")) transform().setPosition(spawn->transform().position());
+    if (GameObject* spawn = course->find(names::kCourseSpawn)) transform().setPosition(spawn->transform().position());
 
     const char* label = nullptr;
     const char* scenery = sceneryFor(nivelActual, &label);
@@ -145,16 +146,16 @@ void ballController::IncentivadoCanceled(PubliController*, const IncentivadoEven
 void ballController::update() {
     comprobarTiros();
     const Input* input = world().service<Input>();
-    if (input && input->getKey("back")) world().scenes().load("Menu");
+    if (input && input->getKey("back")) world().scenes().load(names::kSceneMenu);
     if (globalGameManager) lastPosition = globalGameManager->ultimaPos();
 }
 
 void ballController::onTriggerEnter(GameObject& other) {
-    if (other.compareTag("hoyo") && gameObject().compareTag("Player") && !passed) {
+    if (other.compareTag(names::kTagHoyo) && gameObject().compareTag(names::kTagPlayer) && !passed) {
         passed = true;
         juegoFin();
     }
-    if (other.compareTag("ocean") && !areahoyo) {
+    if (other.compareTag(names::kTagOcean) && !areahoyo) {
         play(bolaFuera);
         if (pelotaDeVerdad) {
             pelotaDeVerdad->transform().setPosition({lastPosition.x, lastPosition.y + 0.01f, lastPosition.z});
@@ -165,12 +166,12 @@ void ballController::onTriggerEnter(GameObject& other) {
             }
         }
     }
-    if (other.compareTag("areahoyo")) areahoyo = true;
-    if (other.compareTag("borde")) play(bolaChoca);
+    if (other.compareTag(names::kTagAreaHoyo)) areahoyo = true;
+    if (other.compareTag(names::kTagBorde)) play(bolaChoca);
 }
 
 void ballController::onTriggerExit(GameObject& other) {
-    if (other.compareTag("areahoyo")) areahoyo = false;
+    if (other.compareTag(names::kTagAreaHoyo)) areahoyo = false;
 }
 
 void ballController::juegoFin() {
@@ -241,22 +242,22 @@ void ballController::juegoPerdido() {
 
 void ballController::RestartClick() {
     play(click);
-    world().scenes().load("Juego");
+    world().scenes().load(names::kSceneJuego);
 }
 
 void ballController::HomeClick() {
     play(click);
-    world().scenes().load("Levels");
+    world().scenes().load(names::kSceneLevels);
 }
 
 void ballController::NextLevelClick() {
     play(click);
     if (nivelActual >= 60) {
-        world().scenes().load("Levels");
+        world().scenes().load(names::kSceneLevels);
         return;
     }
     world().prefs().setInt("nivel", nivelActual + 1);
-    world().scenes().load("Juego");
+    world().scenes().load(names::kSceneJuego);
 }
 
 void ballController::PausaPulsado() {

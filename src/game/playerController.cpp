@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/DragMouseOrbit.h"
+#include "game/GameNames.h"
 #include "game/GlobalGameManager.h"
 #include "game/TeamsManager.h"
 #include "platform/audio/AudioSource.h"
@@ -63,7 +64,7 @@ void playerController::setOrbitEnabled(bool enabled) {
 void playerController::onPointerHeld() {
     if (pauseGame) return;
     setOrbitEnabled(false);
-    if (!canShoot || !gameObject().compareTag("Player")) return;
+    if (!canShoot || !gameObject().compareTag(names::kTagPlayer)) return;
     glm::vec3 helper = helperBegin->transform().position();
     glm::vec3 ball = ballPosition();
     currentDistance = glm::distance(helper, ball);
@@ -99,7 +100,7 @@ void playerController::manageArrowTransform() {
     arrowPlane->transform().setLocalScale({s, 0.001f, s});
     aimArrow->transform().setPosition(aimPivot->transform().position());
     aimArrow->transform().setEulerAngles({0.0f, heading, 0.0f});
-    if (gameObject().compareTag("Player")) {
+    if (gameObject().compareTag(names::kTagPlayer)) {
         int team = world().prefs().getInt("PlayerFlag", 0);
         float z = TeamsManager::getTeamSettings(team).z;
         float size = z / 2.5f + 1.5f;
@@ -120,7 +121,7 @@ void playerController::onPointerUp() {
     if (!canShoot) return;
     hideAimVisuals();
     glm::vec3 f = shootDirectionVector * pwr * -1.0f;
-    if (gameObject().compareTag("Player")) {
+    if (gameObject().compareTag(names::kTagPlayer)) {
         int team = world().prefs().getInt("PlayerFlag", 0);
         f *= TeamsManager::getTeamSettings(team).x / 35.0f + 1.0f;
     }

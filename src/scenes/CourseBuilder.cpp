@@ -4,6 +4,7 @@
 
 #include "courses/CourseData.h"
 #include "courses/CourseGeometry.h"
+#include "game/GameNames.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/physics/BoxCollider.h"
@@ -176,22 +177,22 @@ void buildMovers(World& world, GameObject& root, const CourseData& course, const
 
 void buildHole(World& world, GameObject& root, const CourseData& course, const CourseGeometry& g) {
     float top = g.heightAt({course.hole.x, course.hole.z}).value_or(course.hole.y);
-    GameObject& final = world.createObject("Final", &root);
-    GameObject& piece = world.createObject("mesh_TrackGrassHole_01_Hole", &final);
+    GameObject& final = world.createObject(names::kHoleParent, &root);
+    GameObject& piece = world.createObject(names::kHolePiece, &final);
     piece.transform().setPosition({course.hole.x, top, course.hole.z});
 
     // The cup's trigger sits below the rim: a ball rolling fast over the cup never
     // reaches it, one that drops in does.
-    GameObject& hoyo = world.createObject("Hoyo", &piece);
-    hoyo.setTag("hoyo");
+    GameObject& hoyo = world.createObject(names::kHoleObject, &piece);
+    hoyo.setTag(names::kTagHoyo);
     hoyo.transform().setLocalPosition({0.0f, -CourseGeometry::kCupDepth + 0.08f, 0.0f});
     auto& cup = hoyo.addComponent<CylinderCollider>();
     cup.radius = CourseGeometry::kCupRadius * 0.8f;
     cup.height = 0.12f;
     cup.isTrigger = true;
 
-    GameObject& area = world.createObject("AreaHoyo", &piece);
-    area.setTag("areahoyo");
+    GameObject& area = world.createObject(names::kHoleArea, &piece);
+    area.setTag(names::kTagAreaHoyo);
     area.transform().setLocalPosition({0.0f, 0.1f, 0.0f});
     auto& zone = area.addComponent<CylinderCollider>();
     zone.radius = 1.0f;
@@ -209,12 +210,12 @@ void CourseBuilder::build(World& world, GameObject& root, const CourseData& cour
     CourseGeometry g(course);
     for (const std::string& p : g.problems()) Log::warning(str("course of level ", course.level, ": ", p));
 
-    GameObject& spawn = world.createObject("Spawn", &root);
+    GameObject& spawn = world.createObject(names::kCourseSpawn, &root);
     float ground = g.heightAt({course.spawn.x, course.spawn.z}).value_or(course.spawn.y);
     spawn.transform().setPosition({course.spawn.x, ground + kBallRadius + 0.005f, course.spawn.z});
 
     auto floorMesh = std::make_shared<MeshData>(g.floor());
-    GameObject& floor = visual(world, root, "Floor", floorMesh, Looks::grass());
+    GameObject& floor = visual(world, root, names::kCourseFloor, floorMesh, Looks::grass());
     auto& floorCollider = floor.addComponent<MeshCollider>();
     floorCollider.mesh = floorMesh;
     floorCollider.material = Looks::green();
@@ -227,7 +228,7 @@ void CourseBuilder::build(World& world, GameObject& root, const CourseData& cour
     cupCollider.ignoreQueries = true;
 
     auto wallMesh = std::make_shared<MeshData>(g.walls());
-    GameObject& walls = visual(world, root, "Walls", wallMesh, Looks::wall());
+    GameObject& walls = visual(world, root, names::kCourseWalls, wallMesh, Looks::wall());
     auto& wallCollider = walls.addComponent<MeshCollider>();
     wallCollider.mesh = wallMesh;
     wallCollider.material = Looks::cushion();
@@ -239,7 +240,7 @@ void CourseBuilder::build(World& world, GameObject& root, const CourseData& cour
         mid.y += course.wallHeight * 0.5f;
         float yaw = glm::degrees(std::atan2(along.x, along.z));
         // The trigger reaches a little inside, so the ball touches it as it meets the wall.
-        trigger(world, walls, "Borde " + std::to_string(++k), "borde", mid,
+        trigger(world, walls, "Borde " + std::to_string(++k), names::kTagBorde, mid,
                 {course.wallThickness + 0.08f, course.wallHeight + std::abs(run.to.y - run.from.y) + 0.1f, length},
                 yaw);
     }
@@ -250,11 +251,11 @@ void CourseBuilder::build(World& world, GameObject& root, const CourseData& cour
     for (const CourseWater& w : course.water) {
         glm::vec2 size = w.max - w.min;
         glm::vec2 centre = (w.min + w.max) * 0.5f;
-        GameObject& water = visual(world, root, "Water " + std::to_string(++k),
+        GameObject& water = visual(world, root, names::kCourseWaterPrefix + std::to_string(++k),
                                    Meshes::plane(size.x, size.y, std::max(1, static_cast<int>(size.x * 4)),
                                                  std::max(1, static_cast<int>(size.y * 4))),
                                    Looks::water(), {centre.x, w.y, centre.y});
-        water.setTag("ocean");
+        water.setTag(names::kTagOcean);
         auto& box = water.addComponent<BoxCollider>();
         box.isTrigger = true;
         box.size = {size.x, 1.0f, size.y};
@@ -268,13 +269,13 @@ void CourseBuilder::build(World& world, GameObject& root, const CourseData& cour
         hi = glm::max(hi, p);
     }
     glm::vec3 centre = (lo + hi) * 0.5f;
-    trigger(world, root, "OutOfBounds", "ocean", {centre.x, g.lowestFloor() - 2.5f, centre.z},
+    trigger(world, root, "OutOfBounds", names::kTagOcean, {centre.x, g.lowestFloor() - 2.5f, centre.z},
             {hi.x - lo.x + 60.0f, 2.0f, hi.z - lo.z + 60.0f});
 
     buildSurfaces(world, root, course, g);
     buildMovers(world, root, course, g);
     if (!course.decor.empty()) {
-        GameObject& decor = world.createObject("Decor", &root);
+        GameObject& decor = world.createObject(names::kCourseDecor, &root);
         for (const CourseDecor& d : course.decor) buildDecor(world, decor, d.kind, d.position, d.size, d.yaw);
     }
     buildHole(world, root, course, g);

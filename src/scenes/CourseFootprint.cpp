@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/GameNames.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/MeshFilter.h"
 
@@ -11,11 +12,7 @@ namespace hoyo {
 namespace {
 
 // Names the course builder gives its objects.
-constexpr const char* kFloor = "Floor";
-constexpr const char* kWaterPrefix = "Water ";
-constexpr const char* kDecor = "Decor";
-constexpr const char* kSpawn = "Spawn";
-constexpr const char* kWalls = "Walls";
+using names::kCourseDecor, names::kCourseFloor, names::kCourseSpawn, names::kCourseWalls, names::kCourseWaterPrefix;
 constexpr float kWallFoot = 0.6f;  // how far the course builder's walls reach below the lowest floor
 
 std::vector<glm::vec3> worldPoints(const GameObject& o) {
@@ -36,10 +33,10 @@ CourseFootprint CourseFootprint::of(const GameObject& course) {
     std::vector<glm::vec3> floor;
     std::vector<Pool> water;
     for (const GameObject* child : course.children()) {
-        if (child->name() == kFloor) {
+        if (child->name() == kCourseFloor) {
             auto points = worldPoints(*child);
             floor.insert(floor.end(), points.begin(), points.end());
-        } else if (child->name().rfind(kWaterPrefix, 0) == 0) {
+        } else if (child->name().rfind(kCourseWaterPrefix, 0) == 0) {
             Pool pool{glm::vec2(1e9f), glm::vec2(-1e9f), child->transform().position().y};
             for (const glm::vec3& p : worldPoints(*child)) {
                 pool.min = glm::min(pool.min, glm::vec2(p.x, p.z));
@@ -52,17 +49,17 @@ CourseFootprint CourseFootprint::of(const GameObject& course) {
     CourseFootprint footprint(floor, std::move(water));
     // The floor's points include the skirts of open edges, which hang below it; the walls
     // reach down exactly kWallFoot below the lowest floor.
-    if (const GameObject* walls = course.find(kWalls)) {
+    if (const GameObject* walls = course.find(kCourseWalls)) {
         float foot = 1e9f;
         for (const glm::vec3& p : worldPoints(*walls)) foot = std::min(foot, p.y);
         if (foot < 1e8f) footprint.lowest_ = std::max(footprint.lowest_, foot + kWallFoot);
     }
-    if (const GameObject* decor = course.find(kDecor))
+    if (const GameObject* decor = course.find(kCourseDecor))
         for (const GameObject* piece : decor->children()) {
             glm::vec3 at = piece->transform().position();
             footprint.decor_.push_back({at.x, at.z, piece->transform().localScale().x});
         }
-    if (const GameObject* spawn = course.find(kSpawn)) {
+    if (const GameObject* spawn = course.find(kCourseSpawn)) {
         glm::vec3 at = spawn->transform().position();
         footprint.spawn_ = glm::vec2(at.x, at.z);
     }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "courses/CourseGeometry.h"
+#include "game/GameNames.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 #include "platform/physics/Rigidbody.h"
@@ -32,7 +33,7 @@ CourseSurfaces::Feel CourseSurfaces::feelOf(CourseSurface::Type type) {
 
 void CourseSurfaces::fixedUpdate() {
     if (!ball_)
-        if (GameObject* ball = world().findWithTag("Player")) ball_ = ball->getComponent<Rigidbody>();
+        if (GameObject* ball = world().findWithTag(names::kTagPlayer)) ball_ = ball->getComponent<Rigidbody>();
     Rigidbody* body = ball_.get();
     if (!body || body->isKinematic || body->isSleeping()) return;
     glm::vec3 p = body->transform().position();

@@ -5,6 +5,7 @@
 #include "game/BallFollower.h"
 #include "game/DragMouseOrbit.h"
 #include "game/EstrellasNiveles.h"
+#include "game/GameNames.h"
 #include "game/GlobalGameManager.h"
 #include "game/ShotsLabel.h"
 #include "game/ballController.h"
@@ -158,7 +159,7 @@ void buildJuegoScene(World& world) {
     sun.addComponent<Light>().setDirection(glm::normalize(glm::vec3(-0.4f, -1.0f, 0.55f)));
 
     GameObject& ball = world.createObject("Ball");
-    ball.setTag("Player");
+    ball.setTag(names::kTagPlayer);
     auto& flow = ball.addComponent<ballController>();
     auto& tracker = ball.addComponent<GlobalGameManager>();
     ball.addComponent<EstrellasNiveles>();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "courses/MoverMotion.h"
+#include "game/GameNames.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 #include "platform/physics/BoxCollider.h"
@@ -47,7 +48,7 @@ void MovingObstacle::fixedUpdate() {
     pose(world().time().fixedTime() - startTime);
 
     if (!ball_)
-        if (GameObject* ball = world().findWithTag("Player")) ball_ = ball->getComponent<Rigidbody>();
+        if (GameObject* ball = world().findWithTag(names::kTagPlayer)) ball_ = ball->getComponent<Rigidbody>();
     Rigidbody* body = ball_.get();
     if (!body || body->isKinematic) return;
     glm::vec3 at = body->transform().position(), nearest(0.0f);

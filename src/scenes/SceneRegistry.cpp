@@ -1,5 +1,6 @@
 #include "scenes/SceneRegistry.h"
 
+#include "game/GameNames.h"
 #include "platform/engine/World.h"
 #include "scenes/CourseLibrary.h"
 #include "scenes/DebugScene.h"
@@ -13,16 +14,16 @@
 namespace hoyo {
 
 void registerScenes(World& world, const std::filesystem::path& assetDir) {
-    world.scenes().add("Test", buildTestScene);
-    world.scenes().add("Menu", [assetDir](World& w) { buildMenuScene(w, assetDir); });
-    world.scenes().add("Juego", buildJuegoScene);
-    world.scenes().add("Splash", buildSplashScene);
-    world.scenes().add("Levels", buildLevelsScene);
-    world.scenes().add("Debug", buildDebugScene);
+    world.scenes().add(names::kSceneTest, buildTestScene);
+    world.scenes().add(names::kSceneMenu, [assetDir](World& w) { buildMenuScene(w, assetDir); });
+    world.scenes().add(names::kSceneJuego, buildJuegoScene);
+    world.scenes().add(names::kSceneSplash, buildSplashScene);
+    world.scenes().add(names::kSceneLevels, buildLevelsScene);
+    world.scenes().add(names::kSceneDebug, buildDebugScene);
     registerSceneries(world);
     registerCourses(world, assetDir / "courses");
 }
 
-std::string firstSceneName() { return "Menu"; }
+std::string firstSceneName() { return names::kSceneMenu; }
 
 }  // namespace hoyo

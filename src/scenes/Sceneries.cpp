@@ -4,9 +4,9 @@
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <regex>
 #include <string>
 
+#include "game/GameNames.h"
 #include "platform/engine/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -20,9 +20,7 @@ namespace hoyo {
 namespace {
 
 // Names the course builder gives the parts a scenery recolours.
-constexpr const char* kFloor = "Floor";
-constexpr const char* kWalls = "Walls";
-constexpr const char* kWaterPrefix = "Water ";
+using names::kCourseFloor, names::kCourseWalls, names::kCourseWaterPrefix;
 // The ground under a course: just below the foot of its walls (0.6 under the lowest floor).
 constexpr float kBaseDepth = 0.66f;
 
@@ -489,24 +487,23 @@ void beach(Site& site) {
 
 // The course this scenery is built around: the last "P<n>(Clone)" root with a floor.
 GameObject* playedCourse(World& world) {
-    static const std::regex name(R"(P\d+\(Clone\))");
     GameObject* found = nullptr;
     for (GameObject* root : world.roots())
-        if (root && std::regex_match(root->name(), name) && root->find(kFloor)) found = root;
+        if (root && names::isCourseInstance(root->name()) && root->find(kCourseFloor)) found = root;
     return found;
 }
 
 void recolour(GameObject* course, const Mood& mood, const CourseFootprint& footprint) {
     if (!course) return;
-    if (GameObject* floor = course->find(kFloor))
+    if (GameObject* floor = course->find(kCourseFloor))
         if (auto* r = floor->getComponent<MeshRenderer>()) r->material.color = glm::vec4(mood.fairway, 1.0f);
-    if (GameObject* walls = course->find(kWalls))
+    if (GameObject* walls = course->find(kCourseWalls))
         if (auto* r = walls->getComponent<MeshRenderer>()) r->material.color = glm::vec4(mood.border, 1.0f);
     if (mood.water.a <= 0.0f) return;
     // Water at the scenery's own surface is drawn by the scenery's sheet: two would show.
     const float surface = footprint.lowest() - kBaseDepth + surfaceRise(footprint, mood);
     for (GameObject* child : course->children())
-        if (child->name().rfind(kWaterPrefix, 0) == 0)
+        if (child->name().rfind(kCourseWaterPrefix, 0) == 0)
             if (auto* r = child->getComponent<MeshRenderer>()) {
                 r->material.color = mood.water;
                 if (std::abs(child->transform().position().y - surface) < 0.02f) r->setEnabled(false);
@@ -521,10 +518,10 @@ struct Scenery {
 };
 
 const Scenery kSceneries[] = {
-    {"Prefabs/Escenarios/Escenario1", &kGrassMood, grassland, 11},
-    {"Prefabs/Escenarios/Escenario2", &kWaterMood, lakes, 23},
-    {"Prefabs/Escenarios/Escenario3", &kDesertMood, desert, 37},
-    {"Prefabs/Escenarios/Escenario4", &kBeachMood, beach, 41},
+    {names::kSceneryGrass, &kGrassMood, grassland, 11},
+    {names::kSceneryWater, &kWaterMood, lakes, 23},
+    {names::kSceneryDesert, &kDesertMood, desert, 37},
+    {names::kSceneryBeach, &kBeachMood, beach, 41},
 };
 
 }  // namespace

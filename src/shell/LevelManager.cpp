@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "ads/PubliController.h"
+#include "game/GameNames.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
@@ -135,13 +136,13 @@ void LevelManager::rellenarBoton(int j) {
 }
 
 void LevelManager::LoadLevel(int level) {
-    world().scenes().load("Juego");
+    world().scenes().load(names::kSceneJuego);
     world().prefs().setInt("nivel", level);
 }
 
 void LevelManager::Volver() {
     if (click) click->play();
-    world().scenes().load("Splash");
+    world().scenes().load(names::kSceneSplash);
 }
 
 }  // namespace hoyo

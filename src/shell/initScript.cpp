@@ -1,5 +1,6 @@
 #include "shell/initScript.h"
 
+#include "game/GameNames.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/World.h"
 
@@ -8,7 +9,7 @@ namespace hoyo {
 void initScript::start() {
     world().prefs().setInt("FirstTime", 0);
     world().prefs().flush();
-    world().scenes().load("Splash");
+    world().scenes().load(names::kSceneSplash);
 }
 
 }  // namespace hoyo

@@ -3,6 +3,7 @@
 #include "ads/PubliController.h"
 #include "ads/networks/InNuestraController.h"
 #include "consent/InGDPRPopup.h"
+#include "game/GameNames.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/device/AppConfig.h"
 #include "platform/device/Clipboard.h"
@@ -26,7 +27,7 @@ void splashController::sonarClick() {
 
 void splashController::OnClick(int) {
     sonarClick();
-    world().scenes().load("Levels");
+    world().scenes().load(names::kSceneLevels);
 }
 
 void splashController::OpenCloseSettingsPanel() {

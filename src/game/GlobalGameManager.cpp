@@ -12,11 +12,19 @@
 
 namespace hoyo {
 
+namespace {
+
+// At rest: squared speed below the engine's tolerance for equal vectors (1E-5 squared, as a
+// float). Kept this small on purpose: a ball still crawling is not at rest, so no shot is
+// allowed and the post-shot sequence keeps waiting; spin is not looked at. The stored
+// proofs rely on this exact value.
+constexpr float kRestSpeedSquared = 9.99999944E-11f;
+
+}  // namespace
+
 float GlobalGameManager::maxDistance = 3.0f;
 
-bool GlobalGameManager::isAtRest(const glm::vec3& v) {
-    return v.x * v.x + v.y * v.y + v.z * v.z < 9.99999944E-11f;
-}
+bool GlobalGameManager::isAtRest(const glm::vec3& v) { return v.x * v.x + v.y * v.y + v.z * v.z < kRestSpeedSquared; }
 
 void GlobalGameManager::awake() {
     if (pelota) lastPosition = pelota->transform().position();

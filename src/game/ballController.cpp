@@ -272,6 +272,8 @@ void ballController::PausaCerrado() {
     if (botonPausa) botonPausa->setActive(true);
 }
 
+// Despite its name it lets the player aim again, as the play scene's buttons expect: the
+// pause panel neither stops time nor blocks aiming. Intended; do not make it pause.
 void ballController::PauseGame() {
     if (playerController_) playerController_->pauseGame = false;
 }

@@ -16,6 +16,18 @@
 namespace hoyo {
 namespace {
 
+// A drag shorter than this is a cancelled aim (no visuals, no shot); a drag of exactly 0.2
+// shoots. Both checks compare with < on purpose.
+constexpr float kMinDrag = 0.2f;
+// The ring's rest size between shots, as the play scene was made: intended, not derived
+// from the drag.
+constexpr float kRingRestScale = 1.643287f;
+// A force of 40 or more is cut to 85 %, one just below 40 is not: the jump is intended,
+// not a smooth cap. With the drag cap of 3 and the shipped teams the strongest shot is
+// 30 x (1 + 9/35), about 37.7, so only a larger `maxDistance` reaches it.
+constexpr float kHardShot = 40.0f;
+constexpr float kHardShotFactor = 0.85f;
+
 void setRenderers(GameObject* object, bool enabled) {
     if (!object) return;
     for (MeshRenderer* r : object->getComponents<MeshRenderer>()) r->setEnabled(enabled);
@@ -83,7 +95,7 @@ void playerController::onPointerHeld() {
 
 void playerController::manageArrowTransform() {
     float d = currentDistance;
-    if (d < 0.2f) {
+    if (d < kMinDrag) {
         hideAimVisuals();
         return;
     }
@@ -111,10 +123,10 @@ void playerController::manageArrowTransform() {
 
 void playerController::onPointerUp() {
     if (pauseGame) return;
-    if (shootCircle) shootCircle->transform().setLocalScale({1.643287f, 0.001f, 1.643287f});
+    if (shootCircle) shootCircle->transform().setLocalScale({kRingRestScale, 0.001f, kRingRestScale});
     setOrbitEnabled(true);
     Log::info(str("currentDistance: ", currentDistance));
-    if (currentDistance < 0.2f) {
+    if (currentDistance < kMinDrag) {
         hideAimVisuals();
         return;
     }
@@ -125,7 +137,7 @@ void playerController::onPointerUp() {
         int team = world().prefs().getInt("PlayerFlag", 0);
         f *= TeamsManager::getTeamSettings(team).x / 35.0f + 1.0f;
     }
-    if (glm::length(f) >= 40.0f) f *= 0.85f;
+    if (glm::length(f) >= kHardShot) f *= kHardShotFactor;
     std::size_t sound = glm::length(f) <= 18.0f ? 0 : 1;
     if (sound < sonidoGolpe.size() && sonidoGolpe[sound]) sonidoGolpe[sound]->play();
     Log::info(str("shoot power: ", glm::length(f)));

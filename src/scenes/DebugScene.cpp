@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scenes/RewardedTracker.h"
 
 namespace hoyo {
 namespace {
@@ -55,7 +56,7 @@ void showRewardedVideo() {
 }  // namespace
 
 void buildDebugScene(World& world) {
-    world.createObject("ControladorIncentivado").addComponent<ControladorIncentivado>();
+    buildRewardedTracker(world);  // one per run, shared with "Menu"
 
     GameObject& canvas = world.createObject("Canvas");
     canvas.addComponent<ui::Canvas>();

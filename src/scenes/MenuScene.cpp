@@ -1,6 +1,5 @@
 #include "scenes/MenuScene.h"
 
-#include "ads/ControladorIncentivado.h"
 #include "ads/PubliController.h"
 #include "ads/networks/InAdmobController.h"
 #include "ads/networks/InKestrelAdsController.h"
@@ -14,6 +13,7 @@
 #include "platform/engine/World.h"
 #include "scenes/ConsentPopup.h"
 #include "scenes/RedNuestra.h"
+#include "scenes/RewardedTracker.h"
 #include "shell/SonidoFondoSiempre.h"
 #include "shell/dialogs/DialogTemplates.h"
 #include "shell/initScript.h"
@@ -42,13 +42,6 @@ void mediacion(World& world, const std::filesystem::path& assetDir) {
     publi.controladoresRedes = {Ref<GameObject>(red<InAdmobController>(world, "RedAdmob")),
                                 Ref<GameObject>(red<InKestrelAdsController>(world, "RedKestrel")),
                                 Ref<GameObject>(buildRedNuestra(world, assetDir))};
-}
-
-// A second tracker would subscribe again and be kept as well, so one made in an earlier
-// visit of this scene is reused.
-void rastreadorIncentivados(World& world) {
-    if (ControladorIncentivado::_Instance) return;
-    world.createObject("ControladorIncentivado").addComponent<ControladorIncentivado>();
 }
 
 // The holder goes first so that a later copy is put away before its music could start.
@@ -86,7 +79,7 @@ void buildMenuScene(World& world, const std::filesystem::path& assetDir) {
     buildConsentPopup(world);  // registered before the mediation can set up its networks
     mediacion(world, assetDir);
     buildDialogController(world);  // a later copy destroys itself
-    rastreadorIncentivados(world);
+    buildRewardedTracker(world);
     musica(world);
     analitica(world);
 

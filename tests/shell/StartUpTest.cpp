@@ -51,6 +51,31 @@ TEST_F(StartUpTest, ReloadingMenuKeepsOneOfEachLongLivedObject) {
     EXPECT_EQ(playingMusic(*world), 1);
 }
 
+// The rewarded-video tracker keeps itself across loads and stays subscribed: the debug
+// scene must reuse the one the start-up made, however often it is visited.
+TEST_F(StartUpTest, VisitingDebugAgainKeepsOneRewardedTrackerAndOneSubscription) {
+    open("Menu");
+    frames();
+    Ref<ControladorIncentivado> tracker = ControladorIncentivado::_Instance;
+    ASSERT_TRUE(tracker && PubliController::publiController);
+
+    for (const char* scene : {"Debug", "Splash", "Debug", "Debug"}) {
+        world->loadSceneNow(scene);
+        frames(2);
+    }
+    ASSERT_EQ(world->scenes().activeScene(), "Debug");
+    EXPECT_EQ(ControladorIncentivado::_Instance, tracker);
+    ASSERT_EQ(world->findObjectsOfType<ControladorIncentivado>().size(), 1u);
+
+    // One ready report is counted once: a second subscription would count it again.
+    ControladorIncentivado::recargarIncentivados();
+    int before = tracker->incentivados_cargados;
+    LogCapture log;
+    PubliController::publiController->IncentivadoCargado("Admob");
+    EXPECT_EQ(tracker->incentivados_cargados, before + 1);
+    EXPECT_EQ(log.count("Incentivado Cargado: Admob"), 1);
+}
+
 TEST_F(StartUpTest, ALaterMusicHolderNeverStartsItsMusic) {
     open("Menu");
     world->loadSceneNow("Menu");

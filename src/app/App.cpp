@@ -92,6 +92,9 @@ void App::waitForTransfers() {
     auto* http = world_->service<HttpClient>();
     auto busy = [&] { return (http && http->pending() > 0) || backgroundTasksRunning() > 0; };
     auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(35);
+    // The configuration fetch starts in the first frame: before it nothing is pending yet,
+    // so a script that begins with wait-net runs that frame before it looks.
+    if (framesRun_ == 0) runFrames(1);
     // The frame that ends a transfer may hand its reply to a worker, so look again after it.
     do {
         while (!stop_ && busy() && std::chrono::steady_clock::now() < giveUp) {

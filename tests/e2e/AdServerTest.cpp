@@ -36,6 +36,31 @@ TEST_P(AdServerScenario, ConfigurationStepOutcome) {
     EXPECT_NE(requests.output.find("\"user\":\"admin\""), std::string::npos) << requests.output;
 }
 
+// The configuration fetch starts in the first frame, so a script that begins with wait-net
+// must run that frame and wait for the transfer it starts: by the quit that follows, the
+// configuration is applied, the networks are set up and the house network has asked for its
+// campaigns, which it does only with an applied configuration.
+TEST(WaitNet, AsTheFirstLineWaitsForTheConfigurationTheFirstFrameFetches) {
+    BackgroundProcess server({std::string(HOYO_BINARY_DIR) + "/hoyo-adserver", "--port", "0", "--scenario",
+                              std::string(HOYO_SOURCE_DIR) + "/tools/adserver/scenarios/normal.json"});
+    std::string listening = server.waitForLine("listening on");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(listening, m, std::regex("(http://127\\.0\\.0\\.1:\\d+/)"))) << listening;
+    std::string base = m[1];
+
+    TempDir tmp("wait-net");
+    auto run = runProcess({hoyoBinary(), "--headless", "--data-dir", tmp.path() + "/data", "--ad-server", base,
+                           "--web-host", base, "--script", tmp.file("s.txt", "wait-net\nquit\n")});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("error: "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("aaa InNuestraController-70: " + base + "get_campanas_cliente"), std::string::npos)
+        << run.output;
+
+    auto requests = runProcess({"/usr/bin/curl", "-s", base + "_requests"});
+    EXPECT_NE(requests.output.find("\"path\":\"/get_app_cliente\""), std::string::npos) << requests.output;
+    EXPECT_NE(requests.output.find("\"path\":\"/get_campanas_cliente\""), std::string::npos) << requests.output;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Scenarios, AdServerScenario,
     ::testing::Values(std::pair{"normal", false}, std::pair{"config-one-char", true},

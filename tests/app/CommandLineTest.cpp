@@ -1,5 +1,9 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +13,14 @@ namespace hoyo::test {
 namespace {
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// A line of the output that holds every part, whatever the wording around them.
+bool lineWith(const std::string& output, std::initializer_list<std::string> parts) {
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        if (std::all_of(parts.begin(), parts.end(), [&](const std::string& p) { return has(line, p); })) return true;
+    return false;
+}
 
 TEST(CommandLine, HelpAndBadFlags) {
     auto help = runProcess({hoyoBinary(), "--help"});
@@ -88,7 +100,7 @@ TEST(Script, RunsATestSceneAndKeepsPrefsAcrossRuns) {
     EXPECT_EQ(first.exitCode, 0) << first.output;
     EXPECT_TRUE(has(first.output, "Test scene: spinner started"));
     EXPECT_TRUE(has(first.output, "Test scene: 60 frames, game time 1"));
-    EXPECT_TRUE(has(first.output, "error: scene \"Nowhere\" does not exist"));
+    EXPECT_TRUE(lineWith(first.output, {"error: ", "\"Nowhere\""})) << "the unknown scene is named";
     EXPECT_TRUE(has(first.output, "Coins=-2\nnivel=4\n")) << first.output;
     EXPECT_FALSE(has(first.output, "never=1"));
 

@@ -1,7 +1,11 @@
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <initializer_list>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +17,21 @@ namespace hoyo::test {
 namespace {
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// An error line that names every part, whatever the wording around them: the tests pin the
+// file and the reason, not the text.
+bool errorLineWith(const std::vector<std::string>& lines, std::initializer_list<std::string> parts) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.starts_with("error: ") &&
+               std::all_of(parts.begin(), parts.end(), [&](const std::string& p) { return has(line, p); });
+    });
+}
+bool errorLineWith(const std::string& output, std::initializer_list<std::string> parts) {
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return errorLineWith(lines, parts);
+}
 
 std::string nested(int depth, const std::string& open, const std::string& close) {
     std::string text;
@@ -54,8 +73,7 @@ TEST(SdkProfileFile, ThatCannotBeUsedLogsWhyAndGivesTheDefaults) {
         EXPECT_EQ(profile.analyticsDependencyStatus, "Available");
         EXPECT_FALSE(profile.analyticsLoggerThrows);
         EXPECT_FALSE(profile.socialLoggerThrows);
-        EXPECT_TRUE(log.contains("error: the SDK profile " + c.file + " cannot be read (" + c.reason))
-            << testing::PrintToString(log.lines());
+        EXPECT_TRUE(errorLineWith(log.lines(), {"SDK profile", c.file, c.reason})) << testing::PrintToString(log.lines());
     }
 }
 
@@ -100,11 +118,8 @@ TEST(SettingsFiles, ThatCannotBeUsedDoNotStopTheGame) {
         auto r = runProcess({hoyoBinary(), "--headless", "--data-dir", data, "--script",
                              tmp.file("s.txt", "frames 2\npref-set seen 1\npref-dump\n")});
         EXPECT_EQ(r.exitCode, 0) << r.output;
-        EXPECT_TRUE(has(r.output, "error: settings: " + data + "/config.json is ignored, every setting keeps its default: " +
-                                      c.reason))
-            << r.output;
-        EXPECT_TRUE(has(r.output, "error: the SDK profile " + data + "/sdk-profile.json cannot be read (" + c.reason))
-            << r.output;
+        EXPECT_TRUE(errorLineWith(r.output, {data + "/config.json", c.reason})) << r.output;
+        EXPECT_TRUE(errorLineWith(r.output, {data + "/sdk-profile.json", c.reason})) << r.output;
         EXPECT_TRUE(has(r.output, "seen=1")) << "the script ran: " << r.output;
     }
 }

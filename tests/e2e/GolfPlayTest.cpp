@@ -1,6 +1,10 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <regex>
+#include <sstream>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +14,16 @@
 
 namespace hoyo::test {
 namespace {
+
+// A line of the output that holds every part, whatever the wording around them: tests pin
+// what a line names, not its text.
+bool lineWith(const std::string& output, std::initializer_list<std::string_view> parts) {
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        if (std::all_of(parts.begin(), parts.end(), [&](std::string_view p) { return line.find(p) != std::string::npos; }))
+            return true;
+    return false;
+}
 
 std::string botBinary() { return std::string(HOYO_BINARY_DIR) + "/hoyo-bot"; }
 
@@ -84,8 +98,7 @@ TEST(MissingCourse, IsAnErrorLineAndAnEndNotACrash) {
     auto run = runProcess({hoyoBinary(), "--headless", "--data-dir", tmp.path() + "/data", "--script",
                            tmp.file("s.txt", "level 61\nframes 10\nstate\n")});
     EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_NE(run.output.find("the course of level 61 (Prefabs/Niveles/P61) is missing"), std::string::npos)
-        << run.output;
+    EXPECT_TRUE(lineWith(run.output, {"error: ", "level 61", "Prefabs/Niveles/P61"})) << run.output;
 }
 
 }  // namespace

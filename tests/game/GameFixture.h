@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -9,10 +12,22 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SilentAudio.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/World.h"
 
 namespace hoyo::test {
+
+// An error line that holds every part, whatever the wording around them: tests pin what
+// a line names, not its text.
+inline bool errorLineWith(const LogCapture& log, std::initializer_list<std::string_view> parts) {
+    for (const std::string& line : log.lines())
+        if (line.starts_with("error: ") && std::all_of(parts.begin(), parts.end(), [&](std::string_view p) {
+                return line.find(p) != std::string::npos;
+            }))
+            return true;
+    return false;
+}
 
 // A headless world with an in-memory settings store, input and silent audio, for driving
 // game components frame by frame.

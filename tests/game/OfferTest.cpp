@@ -127,7 +127,7 @@ TEST_F(GameWorld, WithoutAMediationTheSubscriptionFailureIsLogged) {
     GameObject& b = world.createObject("Ball");
     b.addComponent<ballController>();
     frames(2);
-    EXPECT_TRUE(log.contains("reference to an object that has been destroyed or was never set"));
+    EXPECT_TRUE(log.contains(DestroyedObjectError().what())) << "the subscription's failure, as it was raised";
 }
 
 }  // namespace

@@ -46,52 +46,73 @@ protected:
     playerController* shooter = nullptr;
 };
 
-TEST_F(Shooting, PullBackShootsTheOtherWayWithCappedPower) {
-    struct Case {
-        glm::vec3 pull;
-        int flag;  // -2: "PlayerFlag" missing
-        bool fires;
+struct ShotCase {
+    const char* name;
+    glm::vec3 pull;
+    int flag;  // -2: "PlayerFlag" missing
+    bool fires;
+    float force;
+    const char* sound;
+};
+
+void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.name; }
+
+class PullBack : public Shooting, public ::testing::WithParamInterface<ShotCase> {};
+
+TEST_P(PullBack, ShootsTheOtherWayWithCappedPower) {
+    const ShotCase& c = GetParam();
+    if (c.flag != -2) prefs.setInt("PlayerFlag", c.flag);
+    drag(c.pull);
+    EXPECT_EQ(shown("helperArrow"), c.fires);
+    EXPECT_FALSE(orbit->enabled()) << "the drag holds the orbit camera still";
+    shooter->onPointerUp();
+    EXPECT_TRUE(orbit->enabled());
+    EXPECT_FALSE(shown("helperArrow"));
+    EXPECT_FALSE(shown("aimArrowBody"));
+    glm::vec3 v = body->velocity();
+    EXPECT_NEAR(glm::length(v), c.force, 1e-4f);
+    if (c.fires) {
+        EXPECT_LT(glm::dot(v, c.pull), 0.0f) << "the ball goes away from the pointer";
+        EXPECT_TRUE(playing(c.sound)) << c.sound;
+        EXPECT_FALSE(playerController::canShoot);
+    } else {
+        EXPECT_FALSE(playing("soft"));
+        EXPECT_FALSE(playing("hard"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shooting, PullBack,
+    ::testing::Values(ShotCase{"JustUnderTheMinimumCancels", {0, 0, -0.19f}, -2, false, 0.0f, nullptr},
+                      ShotCase{"TheMinimumShootsSoftly", {0, 0, -0.2f}, -2, true, 2.4f, "soft"},
+                      ShotCase{"Exactly18IsStillSoft", {0, 0, -1.5f}, -2, true, 18.0f, "soft"},
+                      ShotCase{"Above18IsHard", {0, 0, -1.6f}, -2, true, 19.2f, "hard"},
+                      ShotCase{"TheLongestPullIsNotReduced", {-3, 0, 0}, -2, true, 36.0f, "hard"},
+                      ShotCase{"PastTheCapSamePower", {-5, 0, 0}, -2, true, 36.0f, "hard"},
+                      ShotCase{"UnknownTeamGetsTheOtherTeamsBonus", {0, 0, 3}, 32, true,
+                               30.0f * (1.0f + 3.0f / 35.0f), "hard"},
+                      ShotCase{"NegativeTeamGetsTheOtherTeamsBonus", {0, 0, 3}, -1, true,
+                               30.0f * (1.0f + 3.0f / 35.0f), "hard"},
+                      ShotCase{"TeamFoursBonus", {0, 0, 3}, 4, true, 30.0f * (1.0f + 9.0f / 35.0f), "hard"}),
+    [](const ::testing::TestParamInfo<ShotCase>& info) { return std::string(info.param.name); });
+
+// Only a drag cap larger than the game's reaches 40; the cut is a jump at 40, not a cap.
+TEST_F(Shooting, AForceOf40OrMoreIsCutTo85PercentAndOneJustBelowIsNot) {
+    struct Restore {
+        float cap = GlobalGameManager::maxDistance;
+        ~Restore() { GlobalGameManager::maxDistance = cap; }
+    } restore;
+    GlobalGameManager::maxDistance = 10.0f;
+    const struct {
+        float pull;  // team 0: force = pull x 10 x 1.2
         float force;
-        const char* sound;
-    };
-    const Case cases[] = {
-        {{0, 0, -0.19f}, -2, false, 0.0f, nullptr},
-        {{0, 0, -0.2f}, -2, true, 2.4f, "soft"},
-        {{0, 0, -1.5f}, -2, true, 18.0f, "soft"},  // exactly 18 is still soft
-        {{0, 0, -1.6f}, -2, true, 19.2f, "hard"},
-        {{-3, 0, 0}, -2, true, 36.0f, "hard"},     // the longest pull, not reduced
-        {{-5, 0, 0}, -2, true, 36.0f, "hard"},     // past the cap, same power
-        {{0, 0, 3}, 32, true, 30.0f * (1.0f + 3.0f / 35.0f), "hard"},
-        {{0, 0, 3}, -1, true, 30.0f * (1.0f + 3.0f / 35.0f), "hard"},
-        {{0, 0, 3}, 4, true, 30.0f * (1.0f + 9.0f / 35.0f), "hard"},
-    };
-    for (const Case& c : cases) {
-        if (c.flag != -2) prefs.setInt("PlayerFlag", c.flag);
-        drag(c.pull);
-        EXPECT_EQ(shown("helperArrow"), c.fires) << c.pull.x << "," << c.pull.z;
-        EXPECT_FALSE(orbit->enabled()) << "the drag holds the orbit camera still";
+    } cases[] = {{3.3f, 39.6f}, {3.5f, 42.0f * 0.85f}};
+    for (const auto& c : cases) {
+        body->setVelocity(glm::vec3(0.0f));
+        playerController::canShoot = true;
+        drag({0, 0, -c.pull});
         shooter->onPointerUp();
-        EXPECT_TRUE(orbit->enabled());
-        EXPECT_FALSE(shown("helperArrow"));
-        EXPECT_FALSE(shown("aimArrowBody"));
-        glm::vec3 v = body->velocity();
-        EXPECT_NEAR(glm::length(v), c.force, 1e-4f) << c.pull.x << "," << c.pull.z;
-        if (c.fires) {
-            EXPECT_LT(glm::dot(v, c.pull), 0.0f) << "the ball goes away from the pointer";
-            EXPECT_TRUE(playing(c.sound)) << c.sound;
-            EXPECT_FALSE(playerController::canShoot);
-        } else {
-            EXPECT_FALSE(playing("soft"));
-            EXPECT_FALSE(playing("hard"));
-        }
-        prefs.deleteAll();
-        world.destroy(*ball);
-        for (auto& [tag, o] : visuals) world.destroy(*o);
-        world.destroy(*camera);
-        world.destroy(*world.find("soft"));
-        world.destroy(*world.find("hard"));
-        frames(1);
-        SetUp();
+        EXPECT_NEAR(glm::length(body->velocity()), c.force, 1e-3f) << c.pull;
     }
 }
 

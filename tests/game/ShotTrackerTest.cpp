@@ -9,12 +9,6 @@ namespace hoyo::test {
 namespace {
 
 // Counts re-aims, to see when the tracker turns the camera.
-class CountingOrbit : public DragMouseOrbit {
-public:
-    int reaims = 0;
-    double at = -1;
-};
-
 TEST_F(GameWorld, PostShotSequenceCountsOnceMovedAndReaimsAtRest) {
     prefs.setInt("nivel", 3);
     GameObject& course = world.createObject("P3(Clone)");

@@ -1,3 +1,4 @@
+#include "ErrorLines.h"
 #include "ShellFixture.h"
 #include "ads/InControladorRedParent.h"
 #include "consent/ConsentCommands.h"
@@ -205,7 +206,8 @@ TEST_F(ConsentLinksTest, AnObjectWithoutAControllerStopsThePreparation) {
     EXPECT_FALSE(findAny("LinkPoliticas1")->activeSelf());
     EXPECT_FALSE(findAny("LinkPoliticas2")->activeSelf());
     EXPECT_FALSE(active("PanelGDPR"));
-    EXPECT_TRUE(log.contains("carries no network controller; the consent popup is left unprepared"));
+    EXPECT_TRUE(errorLineWith(log, {"InGDPRPopup", " 1 "})) << "names the position at fault: "
+                                                           << testing::PrintToString(log.lines());
 }
 
 class ConsentCommandTest : public ConsentFixture {};

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "DialogFixture.h"
+#include "ErrorLines.h"
 #include "platform/engine/Log.h"
 
 namespace hoyo::test {
@@ -120,8 +121,9 @@ TEST_F(DialogLifecycle, AKindWithoutATemplateOrWithTheWrongOneShowsNothing) {
     EXPECT_THAT(stack(), IsEmpty());
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(world.roots().size(), 1u) << "a half-made dialog was left behind";
-    EXPECT_EQ(log.count("there is no template for dialog kind 7"), 1);
-    EXPECT_EQ(log.count("is not a dialog of that kind"), 1);
+    EXPECT_TRUE(errorLineWith(log, {"DialogController", "7"})) << testing::PrintToString(log.lines());
+    EXPECT_TRUE(errorLineWith(log, {"DialogController", dialogTypeName(DialogType::Ok)}))
+        << testing::PrintToString(log.lines());
 }
 
 TEST_F(DialogLifecycle, ADialogShownWithoutTheControllerInFrontTellsItsOwnListeners) {

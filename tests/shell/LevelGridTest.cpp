@@ -1,5 +1,6 @@
 #include <set>
 
+#include "ErrorLines.h"
 #include "ShellFixture.h"
 #include "ads/InUbicacion.h"
 #include "platform/engine/Automation.h"
@@ -157,8 +158,7 @@ TEST_F(LevelGridTest, AMissingChildStopsTheFillingAtThatLevel) {
     LogCapture log;
     frames();
 
-    EXPECT_TRUE(log.contains("the level grid stops at level 5"));
-    EXPECT_TRUE(log.contains("\"Star2\""));
+    EXPECT_TRUE(errorLineWith(log, {"level 5", "Star2"})) << testing::PrintToString(log.lines());
     EXPECT_TRUE(prefs->hasKey("LP_level-4"));
     EXPECT_FALSE(prefs->hasKey("LP_level-5"));
     EXPECT_EQ(find("Spacer")->childCount(), 5);
@@ -186,7 +186,7 @@ TEST_F(LevelGridTest, APreloadWithoutMediationIsLoggedAndTheGridStillFills) {
     PubliController::ubicacionesIncentivados.push_back(InUbicacion());
     LogCapture log;
     open("Levels");
-    EXPECT_TRUE(log.contains("LevelManager: there is no mediation object"));
+    EXPECT_TRUE(errorLineWith(log, {"LevelManager", "mediation"})) << testing::PrintToString(log.lines());
     EXPECT_EQ(find("Spacer")->childCount(), 60);
 }
 

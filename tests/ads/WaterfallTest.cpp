@@ -104,6 +104,18 @@ TEST_F(Waterfall, InvalidIndicesAndEmptyOrdersEndWithTheirLines) {
     EXPECT_TRUE(journal().empty());
 }
 
+TEST_F(Waterfall, ANullKeyIsAnOrderOfOneKeyWithoutAController) {
+    startReady(replyWithOrders(R"([null])", R"([null])", R"([null])"));
+    pc().cargarBanner(0);
+    PubliController::cargarInter(0);
+    pc().mostrarIncentivado(0);
+    EXPECT_TRUE(journal().empty());
+    EXPECT_EQ(log.count("aaa PubliController-123: No hay ningún manejador de red para "), 3);
+    EXPECT_FALSE(log.contains("La cascada ha terminado")) << "the order is not empty";
+    pc().cargarSiguienteBanner(0);
+    EXPECT_TRUE(log.contains("aaa: La cascada ha terminado sin poder cargar ningún banner")) << "one key only";
+}
+
 TEST_F(Waterfall, AFailingControllerIsLoggedAndTheGameGoesOn) {
     startReady(kAdmobThenNuestra);
     red("Admob").fails = true;

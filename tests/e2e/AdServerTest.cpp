@@ -26,7 +26,8 @@ TEST_P(AdServerScenario, ConfigurationStepOutcome) {
                            "--web-host", base, "--script",
                            tmp.file("s.txt", "frames 5\nwait-net\nad-inter 0\nad-rewarded 0\nframes 10\nquit\n")});
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    bool failed = run.output.find("error: aaa PubliController: Error leyendo los datos de la app") != std::string::npos;
+    // The stopped step says so in an error line of the mediation; its wording is its own.
+    bool failed = std::regex_search(run.output, std::regex("(^|\n)error: [^\n]*PubliController"));
     EXPECT_EQ(failed, fails) << scenario << "\n" << run.output;
     EXPECT_NE(run.output.find("aaa PubliController-1: Start()"), std::string::npos);
     EXPECT_NE(run.output.find("aaa11: Cargando Inter 0"), std::string::npos) << "requests still run";

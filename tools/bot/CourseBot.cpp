@@ -21,6 +21,7 @@
 #include "courses/CourseFile.h"
 #include "game/CargoEstrellasNiveles.h"
 #include "game/DragMouseOrbit.h"
+#include "game/GameNames.h"
 #include "game/GlobalGameManager.h"
 #include "game/ballController.h"
 #include "platform/audio/ClipLibrary.h"
@@ -56,7 +57,7 @@ constexpr float kPi = 3.14159265f;
 // Two resting spots closer than this are one for the beam: it keeps different ways on.
 constexpr float kSameSpot = 0.35f;
 // Units a second under which a tried shot counts as done rolling.
-constexpr float kSlow = 0.15f;
+constexpr float kSlow = 0.8f;
 
 bool writeAll(int fd, const void* data, std::size_t size) {
     const char* p = static_cast<const char*>(data);
@@ -87,6 +88,7 @@ CourseBot::CourseBot(Settings settings) : settings_(std::move(settings)) {
     const auto& row = CargoEstrellasNiveles::tabla().at(static_cast<std::size_t>(settings_.level - 1));
     threeStars_ = row.tres;
     if (settings_.maxShots <= 0) settings_.maxShots = threeStars_;
+    if (settings_.minShots < 0) settings_.minShots = fewestShots(settings_.level, threeStars_);
     settings_.jobs = std::max(1, settings_.jobs);
     std::string error;
     // The course the game itself reads: $HOYO_ASSETS as the app takes it, else the source tree.
@@ -173,8 +175,10 @@ CourseBot::Outcome CourseBot::tryShot(Shot shot) {
         if (auto* orbit = camera->gameObject().getComponent<DragMouseOrbit>()) orbit->setEnabled(false);
     // The copy is thrown away after this, so it can stop as soon as the ball rests: the
     // beam's own states come from branches that play the whole wait (waitForRest).
-    // A ball this slow rolls less than a tenth of a unit more on the level (drag alone stops
-    // it), and the ranking needs no more; on a slope or beside the cup it goes on to rest.
+    // A ball this slow rolls about 0.06 units more on the level (drag alone stops it; on
+    // level 44, 95 tried shots in 100 rolled under 0.07 more), and the ranking needs no more;
+    // on a slope or beside the cup it goes on to rest. The last slow frames were a tenth of
+    // a tried shot's frames.
     auto* body = level->pelotaDeVerdad ? level->pelotaDeVerdad->getComponent<Rigidbody>() : nullptr;
     auto nearlyStill = [&] {
         if (!body || tracker->tirosHechos <= before) return false;
@@ -259,6 +263,10 @@ void CourseBot::serve(int id) {
 
 std::unique_ptr<ParkedGame> CourseBot::parkRoot(int id) {
     auto game = std::make_unique<ParkedGame>(nodeDir(), id);
+    // A fork copies only this thread: whatever the game still reads on a worker (the
+    // course folder, at start) would never arrive in a copy, which would wait for ever.
+    // Looking the course up finishes the reading here first.
+    app_->world().resources().has(names::courseResource(settings_.level));
     // Whatever the copies print must not repeat what this process has buffered.
     std::cout.flush();
     std::fflush(nullptr);
@@ -281,7 +289,8 @@ std::unique_ptr<ParkedGame> CourseBot::parkRoot(int id) {
     return game;
 }
 
-std::vector<CourseBot::Shot> CourseBot::candidates(const Outcome& from, bool coarse) const {
+std::vector<CourseBot::Shot> CourseBot::candidates(const Outcome& from, Pass pass) const {
+    const bool coarse = pass != Pass::Fine;
     glm::vec2 ball(from.ball.x, from.ball.z);
     std::vector<float> angles;
     auto add = [&](float a) {
@@ -314,7 +323,12 @@ std::vector<CourseBot::Shot> CourseBot::candidates(const Outcome& from, bool coa
 
     bool near = from.distance < 4.0f;
     std::vector<float> pulls;
-    if (coarse)
+    if (pass == Pass::Quick && !near)
+        // Away from the cup the ball mostly goes best at three quarters to full power: of
+        // the resting spots the beam kept over all 60 courses, 6% came from the two softest
+        // of the coarse pulls, and the next best was within a unit of those almost always.
+        pulls = {1.75f, 2.25f, 2.65f, 3.0f};
+    else if (coarse)
         pulls = near ? std::vector<float>{0.3f, 0.45f, 0.6f, 0.8f, 1.0f, 1.3f, 1.7f, 2.2f}
                      : std::vector<float>{0.75f, 1.25f, 1.75f, 2.25f, 2.65f, 3.0f};
     else if (near)
@@ -332,7 +346,7 @@ std::vector<CourseBot::Shot> CourseBot::candidates(const Outcome& from, bool coa
     return out;
 }
 
-CourseBot::Result CourseBot::beamSearch(bool coarse, int width, std::chrono::steady_clock::time_point deadline) {
+CourseBot::Result CourseBot::beamSearch(Pass pass, int width, std::chrono::steady_clock::time_point deadline) {
     Result result;
     auto outOfTime = [&] { return settings_.budgetSeconds > 0.0 && std::chrono::steady_clock::now() > deadline; };
     std::filesystem::create_directories(nodeDir());
@@ -355,7 +369,7 @@ CourseBot::Result CourseBot::beamSearch(bool coarse, int width, std::chrono::ste
         std::vector<Tried> tried;
         bool holedOne = false;
         for (std::size_t i = 0; i < beam.size() && !outOfTime(); ++i) {
-            std::vector<Shot> shots = candidates(beam[i].outcome, coarse);
+            std::vector<Shot> shots = candidates(beam[i].outcome, pass);
             // In small batches, most promising first, so a shot that holes ends the search soon.
             const std::size_t batch = static_cast<std::size_t>(4 * settings_.jobs);
             for (std::size_t from = 0; from < shots.size() && !holedOne && !outOfTime(); from += batch) {
@@ -373,6 +387,11 @@ CourseBot::Result CourseBot::beamSearch(bool coarse, int width, std::chrono::ste
                     if (r->id < 0 || static_cast<std::size_t>(r->id) >= tried.size()) continue;
                     Outcome& o = tried[static_cast<std::size_t>(r->id)].outcome;
                     o = scored(r->holed != 0, r->shots, r->ball);
+                    // Holed too soon: the course must not give way in fewer shots; not a way on either.
+                    if (o.holed && depth < settings_.minShots) {
+                        o.holed = false;
+                        o.distance = DistanceField::kOff;
+                    }
                     holedOne = holedOne || o.holed;
                 }
             }
@@ -388,6 +407,14 @@ CourseBot::Result CourseBot::beamSearch(bool coarse, int width, std::chrono::ste
         for (const Tried& t : tried) {
             if (static_cast<int>(next.size()) >= width) break;
             if (t.outcome.distance >= DistanceField::kOff) break;
+            // A shot that leaves the ball where it was (put back from the water, or stopped
+            // dead) spends a shot on nothing; the quick pass takes no such way, so that a
+            // state whose every shot comes back ends it instead of filling every depth left.
+            const Node& from = beam[t.parent];
+            if (pass == Pass::Quick && !t.outcome.holed &&
+                glm::distance(glm::vec2(from.outcome.ball.x, from.outcome.ball.z),
+                              glm::vec2(t.outcome.ball.x, t.outcome.ball.z)) < kSameSpot)
+                continue;
             bool same = std::any_of(next.begin(), next.end(), [&](const Node& n) {
                 return !t.outcome.holed && glm::distance(glm::vec2(n.outcome.ball.x, n.outcome.ball.z),
                                                          glm::vec2(t.outcome.ball.x, t.outcome.ball.z)) < kSameSpot;
@@ -402,6 +429,7 @@ CourseBot::Result CourseBot::beamSearch(bool coarse, int width, std::chrono::ste
             auto r = child.game->connect();
             if (!r) throw std::runtime_error("a branch of the game did not park");
             child.outcome = scored(r->holed != 0, r->shots, r->ball);
+            if (child.outcome.holed && depth < settings_.minShots) continue;
             if (child.outcome.holed) {
                 result.holed = true;
                 result.shots = child.shots;
@@ -419,13 +447,15 @@ CourseBot::Result CourseBot::beamSearch(bool coarse, int width, std::chrono::ste
 CourseBot::Result CourseBot::search() {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                            std::chrono::duration<double>(settings_.budgetSeconds));
-    // Most courses give way to a narrow beam over a few dozen shots a state; the full set
-    // is for the ones that do not.
-    Result result = beamSearch(true, std::min(2, settings_.beam), deadline);
-    if (!result.holed && (settings_.budgetSeconds <= 0.0 || std::chrono::steady_clock::now() < deadline)) {
-        int first = result.evaluations;
-        result = beamSearch(false, settings_.beam, deadline);
-        result.evaluations += first;
+    // Most courses give way to a narrow beam over a few dozen shots a state; the wider
+    // sets are for the ones that do not, each pass from the level's start again.
+    auto inTime = [&] { return settings_.budgetSeconds <= 0.0 || std::chrono::steady_clock::now() < deadline; };
+    Result result;
+    for (Pass pass : {Pass::Quick, Pass::Coarse, Pass::Fine}) {
+        if (result.holed || !inTime()) break;
+        int before = result.evaluations;
+        result = beamSearch(pass, pass == Pass::Fine ? settings_.beam : std::min(2, settings_.beam), deadline);
+        result.evaluations += before;
     }
     std::error_code ec;
     std::filesystem::remove_all(nodeDir(), ec);

@@ -43,6 +43,9 @@ public:
     struct Settings {
         int level = 1;
         int maxShots = 0;              // 0: the level's 3-star value
+        // A sequence that holes in fewer shots is not taken (-1: from level 6 on, half the
+        // 3-star value, the least a course may need).
+        int minShots = -1;
         int beam = 4;                  // sequences kept per depth
         int jobs = 1;                  // candidate shots played at once
         std::filesystem::path dataDir;
@@ -66,14 +69,18 @@ public:
     // The script that replays a sequence.
     static std::string script(int level, const std::vector<Shot>& shots);
     int threeStarShots() const { return threeStars_; }
-    // The candidate shots from a resting ball: a few dozen, or a few hundred when not coarse.
-    std::vector<Shot> candidates(const Outcome& from, bool coarse) const;
+    // The fewest shots a course of `level` with this 3-star value may be holed in.
+    static int fewestShots(int level, int threeStars) { return level >= 6 ? (threeStars + 1) / 2 : 1; }
+    // How thoroughly a pass of the search tries shots from each state (see candidates()).
+    enum class Pass { Quick, Coarse, Fine };
+    // The candidate shots from a resting ball: a few dozen (Quick, Coarse), or a few hundred.
+    std::vector<Shot> candidates(const Outcome& from, Pass pass) const;
 
 private:
     struct Field;
     struct Node;
 
-    Result beamSearch(bool coarse, int width, std::chrono::steady_clock::time_point deadline);
+    Result beamSearch(Pass pass, int width, std::chrono::steady_clock::time_point deadline);
     Outcome outcomeNow();
     Outcome scored(bool holed, int shots, glm::vec3 ball) const;
     // Forks the parked root (the level just started) or a branch; throws when it fails.

@@ -39,6 +39,9 @@ int main(int argc, char** argv) {
     cli.add_option("--course", courseFile, "Solve this course file instead of the level's own (its level by default)")
         ->check(CLI::ExistingFile);
     cli.add_option("--max-shots", settings.maxShots, "Most shots to try (default: the level's 3-star value)");
+    cli.add_option("--min-shots", settings.minShots,
+                   "Fewest shots a sequence may hole in (default: from level 6 on, half the 3-star value)")
+        ->check(CLI::Range(0, 100));
     cli.add_option("--beam", settings.beam, "Sequences kept at each depth")->check(CLI::Range(1, 64));
     cli.add_option("--jobs", settings.jobs, "Candidate shots played at once (processes)")->check(CLI::Range(1, 64));
     cli.add_option("--budget", settings.budgetSeconds, "Give up after this many seconds of search (0: no limit)")

@@ -124,6 +124,35 @@ TEST_F(Screenshot, BoxShadowDarkensTheGroundOnlyWithShadowsOn) {
     }
 }
 
+// The shadow map is kept while nothing that casts moves; a caster moving inside the
+// others' box (the light's fit unchanged) or a turning light draws it again.
+TEST_F(Screenshot, ShadowFollowsAMovingCasterAndATurningLight) {
+    for (bool turnLight : {false, true}) {
+        SCOPED_TRACE(turnLight ? "the light turns" : "the box moves");
+        restart();
+        buildBoxScene();
+        Material red;
+        red.color = kRed;
+        // Two more casters hold the casters' box still while the first box moves.
+        addMesh("Corner", Meshes::box({1, 1, 1}), red, {-3.0f, 0.5f, 2.0f});
+        addMesh("Corner", Meshes::box({1, 1, 1}), red, {3.0f, 0.5f, -2.0f});
+        const glm::vec3 shaded{0.8f, 0, 0};
+        Image first = drawFrame();
+        ASSERT_LT(pixel(first, onScreen(*camera, shaded)).r, litColor(kGrey, {0, 1, 0}).r - 0.2f) << "in shadow at first";
+        drawFrame();  // a still frame between
+        if (turnLight)
+            light->setDirection(glm::normalize(glm::vec3(-0.6f, -1.0f, 0.4f)));
+        else
+            box->transform().setPosition({-1.5f, 0.5f, 0});
+        Image moved = drawFrame();
+        EXPECT_COLOR_NEAR(pixel(moved, onScreen(*camera, shaded)), litColor(kGrey, {0, 1, 0}), 0.04f) << "no stale shadow";
+        if (!turnLight) {
+            EXPECT_LT(pixel(moved, onScreen(*camera, {-0.7f, 0, 0})).r, litColor(kGrey, {0, 1, 0}).r - 0.2f)
+                << "the shadow went with the box";
+        }
+    }
+}
+
 // An aim mark lies partly under the ground's surface (as on a slope), runs under a box and
 // past the ground's edge: it shows whole on the ground, and neither on the box nor in the sky.
 TEST_F(Screenshot, DecalsDrawOnlyOverVisibleGround) {

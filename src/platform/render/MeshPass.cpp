@@ -55,6 +55,7 @@ const GpuMesh* MeshPass::meshFor(const MeshHandle& mesh) {
     if (!entry.gpu || entry.source.lock() != mesh) {
         entry.source = mesh;
         entry.gpu = std::make_unique<GpuMesh>(*mesh);
+        ++meshUploads_;  // a new mesh may take a freed one's address
     }
     return entry.gpu.get();
 }
@@ -194,8 +195,26 @@ void MeshPass::pointInstances(GLuint buffer, GLsizei first) const {
     point(shaders::kColor, 4, offsetof(Instance, color));
 }
 
+bool MeshPass::shadowMapCurrent() {
+    shadowCasters_.clear();
+    for (const Run& run : runs_)
+        if (run.flags & Cast)
+            for (GLsizei k = run.first; k < run.first + run.count; ++k)
+                shadowCasters_.push_back({run.mesh, instances_[static_cast<std::size_t>(k)].model});
+    bool same = shadowCasters_ == lastShadowCasters_ && lightViewProjection_ == lastShadowLight_ &&
+                meshUploads_ == lastShadowUploads_;
+    std::swap(shadowCasters_, lastShadowCasters_);
+    lastShadowLight_ = lightViewProjection_;
+    lastShadowUploads_ = meshUploads_;
+    return same;
+}
+
 void MeshPass::drawShadows() {
-    if (!shadows_) return;
+    if (!shadows_) {
+        lastShadowUploads_ = ~std::uint64_t{0};  // the map is stale once shadows come back
+        return;
+    }
+    if (shadowMapCurrent()) return;
     shadowMap_.begin();
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);

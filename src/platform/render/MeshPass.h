@@ -110,6 +110,17 @@ private:
     std::vector<Instance> instances_, cameraInstances_;
     std::vector<std::uint8_t> itemShadowed_;  // receives and lies where the shadow map reaches
     std::vector<Draw> draws_;
+    // What the shadow map was last drawn from: while no caster, mesh or light changes (a
+    // ball at rest, a still scene) the map is kept instead of drawn again.
+    struct CasterKey {
+        const GpuMesh* mesh;
+        glm::mat4 model;
+        bool operator==(const CasterKey&) const = default;
+    };
+    std::vector<CasterKey> shadowCasters_, lastShadowCasters_;
+    glm::mat4 lastShadowLight_{0.0f};
+    std::uint64_t meshUploads_ = 0, lastShadowUploads_ = ~std::uint64_t{0};
+    bool shadowMapCurrent();
     std::unordered_map<const MeshData*, Cached<GpuMesh, MeshData>> meshes_;
     std::unordered_map<const Image*, Cached<GpuTexture, Image>> textures_;
 

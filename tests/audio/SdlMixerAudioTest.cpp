@@ -196,19 +196,21 @@ TEST_P(SdlMixerAudioEarly, APauseSetBeforeTheProbeEndsHoldsTheVoicesAfterIt) {
     Gate gate;
     SdlMixerAudio audio(time, gate.future());
     Gate::OpenAtEnd openAtEnd{gate};
-    Audio::Voice held = audio.play(tone(0.05), 1.0f, false);
+    // A second long, so that a busy machine that runs the mixer between the start of the
+    // channel and its pause cannot play it out.
+    Audio::Voice held = audio.play(tone(1.0), 1.0f, false);
     audio.setPaused(true);
-    time.beginFrame(0.5);
+    time.beginFrame(1.5);
     gate.open();
     EXPECT_EQ(audio.isOpen(), GetParam().opens);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    time.beginFrame(0.5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    time.beginFrame(1.5);
     EXPECT_TRUE(audio.isPlaying(held)) << "held by the pause, on the device or not";
     audio.setPaused(false);
     if (GetParam().opens) {
         EXPECT_TRUE(eventually([&] { return !audio.isPlaying(held); }));
     } else {
-        time.beginFrame(0.1);
+        for (int i = 0; i < 12; ++i) time.beginFrame(0.1);
         EXPECT_FALSE(audio.isPlaying(held));
     }
 }

@@ -16,11 +16,18 @@ double smoothstep(double x) {
 
 }  // namespace
 
+namespace {
+thread_local bool gSilenced = false;
+}
+
+// A synth made under Silence has no mix at all: the headless music alone would be 7 MB of
+// zeros to add to, scan and convert.
 ClipSynth::ClipSynth(double seconds, int channels, bool circular)
     : channels_(channels),
       circular_(circular),
+      silent_(gSilenced),
       frames_(static_cast<std::size_t>(std::llround(std::max(0.0, seconds) * kSampleRate))),
-      mix_(frames_ * static_cast<std::size_t>(channels), 0.0) {}
+      mix_(silent_ ? 0 : frames_ * static_cast<std::size_t>(channels), 0.0) {}
 
 double ClipSynth::midi(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
@@ -73,16 +80,13 @@ struct ClipSynth::Rotor {
 };
 
 // Exponential falls run as per-sample factors, like the rotors.
-namespace {
-thread_local bool gSilenced = false;
-}
 
 ClipSynth::Silence::Silence() : previous_(gSilenced) { gSilenced = true; }
 ClipSynth::Silence::~Silence() { gSilenced = previous_; }
 bool ClipSynth::silenced() { return gSilenced; }
 
 void ClipSynth::add(const Note& n) {
-    if (gSilenced) return;
+    if (gSilenced || silent_) return;
     auto first = static_cast<std::size_t>(std::llround(n.start * kSampleRate));
     auto count = static_cast<std::size_t>(std::llround(n.duration * kSampleRate));
     if (count == 0) return;
@@ -124,7 +128,7 @@ double ClipSynth::wave(Wave w, const Oscillator& o, double partial) {
 }
 
 void ClipSynth::add(const Noise& n) {
-    if (gSilenced) return;
+    if (gSilenced || silent_) return;
     auto first = static_cast<std::size_t>(std::llround(n.start * kSampleRate));
     auto count = static_cast<std::size_t>(std::llround(n.duration * kSampleRate));
     Pan pan = panGains(n.pan);
@@ -140,6 +144,8 @@ void ClipSynth::add(const Noise& n) {
 }
 
 AudioClip ClipSynth::build(std::string name, double peak) const {
+    if (silent_) return AudioClip(std::move(name), channels_, kSampleRate,
+                                  std::vector<std::int16_t>(frames_ * static_cast<std::size_t>(channels_)));
     double loudest = 0.0;
     for (double v : mix_) loudest = std::max(loudest, std::abs(v));
     double scale = loudest > 0.0 ? std::clamp(peak, 0.0, 1.0) / loudest : 0.0;

@@ -93,6 +93,7 @@ private:
 
     int channels_;
     bool circular_;
+    bool silent_;  // made under Silence
     std::size_t frames_;
     std::vector<double> mix_;
     std::uint32_t seed_ = 0x2545F491u;

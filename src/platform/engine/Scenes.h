@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Event.h"
 
@@ -38,17 +39,46 @@ private:
 class Resources {
 public:
     using Builder = std::function<void(World&, class GameObject& root)>;
+    // Adds resources that are still being read (the courses are read on a worker at start).
+    using Later = std::function<void(Resources&)>;
 
     void add(const std::string& path, Builder builder) { builders_[path] = std::move(builder); }
-    bool has(const std::string& path) const { return builders_.count(path) != 0; }
+    // `later` adds the resources whose paths begin with `prefix`; it runs before the first
+    // lookup of such a path, on the thread that looks up.
+    void addLater(const std::string& prefix, Later later) { later_.push_back({prefix, std::move(later)}); }
+    bool has(const std::string& path) const {
+        settle(path);
+        return builders_.count(path) != 0;
+    }
     const Builder* find(const std::string& path) const {
+        settle(path);
         auto it = builders_.find(path);
         return it == builders_.end() ? nullptr : &it->second;
     }
     static std::string instanceName(const std::string& path);
 
 private:
+    struct Pending {
+        std::string prefix;
+        Later later;
+    };
+    // A lookup completes what was added for later under its path; to the caller nothing
+    // has changed, so the lookups stay const.
+    void settle(const std::string& path) const {
+        for (std::size_t i = 0; i < later_.size();) {
+            if (path.rfind(later_[i].prefix, 0) != 0) {
+                ++i;
+                continue;
+            }
+            Later later = std::move(later_[i].later);
+            later_.erase(later_.begin() + static_cast<std::ptrdiff_t>(i));
+            later(const_cast<Resources&>(*this));
+            i = 0;  // it may have added more for later
+        }
+    }
+
     std::map<std::string, Builder> builders_;
+    mutable std::vector<Pending> later_;
 };
 
 }  // namespace hoyo

@@ -24,29 +24,47 @@ const std::vector<glm::vec2>& starOutline() {
     return points;
 }
 
-// Even-odd test against the outline, scaled by `scale`.
-bool insideStar(float x, float y, float scale = 1.0f) {
-    const auto& p = starOutline();
-    bool inside = false;
-    for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
-        glm::vec2 a = p[i] * scale, b = p[j] * scale;
-        if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+// Where a row at height y crosses the outline scaled by `scale`: the x of each edge it
+// crosses. A point of the row is inside when an odd number of these lie to its right (the
+// even-odd rule). Each crossing is worked out once per row rather than once per point; the
+// arithmetic is the per-point test's, so the pictures come out the same to the byte.
+struct StarRow {
+    float crossings[10];
+    int count = 0;
+
+    StarRow(float y, float scale) {
+        const auto& p = starOutline();
+        for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
+            glm::vec2 a = p[i] * scale, b = p[j] * scale;
+            if ((a.y > y) != (b.y > y)) crossings[count++] = (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x;
+        }
     }
-    return inside;
-}
+    bool inside(float x) const {
+        bool in = false;
+        for (int k = 0; k < count; ++k)
+            if (x < crossings[k]) in = !in;
+        return in;
+    }
+};
 
 Image star(glm::vec3 fill, glm::vec3 rim) {
     const int n = 128;
     Image img{n, n, std::vector<std::uint8_t>(static_cast<std::size_t>(n * n * 4), 0)};
-    for (int py = 0; py < n; ++py)
+    for (int py = 0; py < n; ++py) {
+        // Three sample rows per pixel row, each against the whole star and its core.
+        std::vector<StarRow> whole, core85;
+        for (int sy = 0; sy < 3; ++sy) {
+            float y = (0.5f - (static_cast<float>(py) + (sy + 0.5f) / 3.0f) / n) * 2.1f + 0.05f;
+            whole.emplace_back(y, 1.0f);
+            core85.emplace_back(y, 0.85f);
+        }
         for (int px = 0; px < n; ++px) {
             int inside = 0, core = 0;
             for (int sy = 0; sy < 3; ++sy)
                 for (int sx = 0; sx < 3; ++sx) {
                     float x = ((static_cast<float>(px) + (sx + 0.5f) / 3.0f) / n - 0.5f) * 2.1f;
-                    float y = (0.5f - (static_cast<float>(py) + (sy + 0.5f) / 3.0f) / n) * 2.1f + 0.05f;
-                    if (insideStar(x, y)) ++inside;
-                    if (insideStar(x, y, 0.85f)) ++core;
+                    if (whole[static_cast<std::size_t>(sy)].inside(x)) ++inside;
+                    if (core85[static_cast<std::size_t>(sy)].inside(x)) ++core;
                 }
             auto* p = &img.rgba[static_cast<std::size_t>((py * n + px) * 4)];
             glm::vec3 c = core > 4 ? fill : rim;
@@ -57,6 +75,7 @@ Image star(glm::vec3 fill, glm::vec3 rim) {
             p[2] = static_cast<std::uint8_t>(c.b * 255);
             p[3] = static_cast<std::uint8_t>(inside * 255 / 9);
         }
+    }
     return img;
 }
 

@@ -393,7 +393,9 @@ CourseBot::Result CourseBot::beamSearch(Pass pass, int width, std::chrono::stead
         for (std::size_t i = 0; i < beam.size() && !holedOne && !goodEnough && !outOfTime(); ++i) {
             std::vector<Shot> shots = candidates(beam[i].outcome, pass);
             // In small batches, most promising first, so a shot that holes ends the search soon.
-            const std::size_t batch = static_cast<std::size_t>(4 * settings_.jobs);
+            // Four at least whatever --jobs, so up to four jobs try the same shots as one:
+            // they only overlap the copies' forks and frames.
+            const std::size_t batch = static_cast<std::size_t>(std::max(4, settings_.jobs));
             for (std::size_t from = 0; from < shots.size() && !holedOne && !goodEnough && !outOfTime(); from += batch) {
                 std::size_t first = tried.size();
                 for (std::size_t k = from; k < std::min(shots.size(), from + batch); ++k) {

@@ -3,8 +3,8 @@
 //
 // BM_BotSearch/N: one search of level N in-process; counters: evaluations, evaluations
 // per second, shots of the sequence found.
-// BM_ProveShippedCourses: hoyo-bot on every assets/courses/P<n>.json, two at a time, the
-// process pinned to two CPUs (as `taskset -c 0,1`); counters: the total and each level's
+// BM_ProveShippedCourses: hoyo-bot --jobs 2 on every assets/courses/P<n>.json, two at a
+// time, the process pinned to two CPUs (as `taskset -c 0,1`); counters: the total and each level's
 // seconds (P<n>_s), and how many were holed within their 3-star value.
 #include <sched.h>
 #include <sys/wait.h>
@@ -111,7 +111,8 @@ void BM_ProveShippedCourses(benchmark::State& state) {
             if (pid == 0) {
                 std::freopen("/dev/null", "w", stdout);
                 std::string n = std::to_string(level);
-                execl(bot.c_str(), bot.c_str(), "--level", n.c_str(), static_cast<char*>(nullptr));
+                // Two tried shots at once, as scripts/prove runs each bot.
+                execl(bot.c_str(), bot.c_str(), "--level", n.c_str(), "--jobs", "2", static_cast<char*>(nullptr));
                 _exit(127);
             }
             running[pid] = {level, Clock::now()};

@@ -64,6 +64,31 @@ TEST_P(ParkedGame, ReachesTheSameRestingSpotsAsAReplayFromTheStart) {
     std::filesystem::remove_all(settings.dataDir);
 }
 
+// The same shots played again from the level's start in the same process, after the first
+// play and after the parked copies: a level loaded again must not roll a hair differently
+// (a player's retry, and the bot's own check of the sequence it found).
+TEST_P(ParkedGame, ALevelPlayedAgainInTheSameRunEndsTheSameWay) {
+    const Case& c = GetParam();
+    if (!std::filesystem::exists(kSource / "assets" / "courses" / ("P" + std::to_string(c.level) + ".json")))
+        GTEST_SKIP() << "level " << c.level << " has no course yet";
+    std::vector<CourseBot::Shot> shots = c.shots.empty() ? proofShots(c.level) : c.shots;
+    CourseBot::Settings settings;
+    settings.level = c.level;
+    settings.dataDir = std::filesystem::temp_directory_path() /
+                       ("hoyo-again-" + std::to_string(getpid()) + "-" + c.name);
+    CourseBot bot(settings);
+    CourseBot::Outcome first = bot.evaluate(shots);
+    for (int again = 1; again <= 2; ++again) {
+        CourseBot::Outcome next = bot.evaluate(shots);
+        SCOPED_TRACE("play " + std::to_string(again + 1));
+        EXPECT_EQ(next.ball.x, first.ball.x);
+        EXPECT_EQ(next.ball.y, first.ball.y);
+        EXPECT_EQ(next.ball.z, first.ball.z);
+        EXPECT_EQ(next.shots, first.shots);
+    }
+    std::filesystem::remove_all(settings.dataDir);
+}
+
 // Proofs hole their courses; the hand-made sequences leave the ball out on the fairway,
 // bounce it off walls, and send it into water (put back) before the next shot.
 INSTANTIATE_TEST_SUITE_P(

@@ -44,6 +44,7 @@ public:
     void add(Rigidbody& body);
     void remove(Rigidbody& body);
     void removeObject(const GameObject& object);
+    bool empty() const { return colliders_.empty() && bodies_.empty(); }
 
     // Brings Bullet up to date with the components: new, changed and moved colliders and
     // bodies. Steps and queries do it first.

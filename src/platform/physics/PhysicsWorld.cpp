@@ -72,11 +72,33 @@ void PhysicsWorld::fixedStep(World& world, double dt) {
     }
 }
 
-void PhysicsWorld::objectDestroyed(GameObject& object) { scene_->removeObject(object); }
+void PhysicsWorld::objectDestroyed(GameObject& object) {
+    scene_->removeObject(object);
+    restartIfEmpty();
+}
 
 void PhysicsWorld::add(Collider& collider) { scene_->add(collider); }
-void PhysicsWorld::remove(Collider& collider) { scene_->remove(collider); }
+void PhysicsWorld::remove(Collider& collider) {
+    scene_->remove(collider);
+    restartIfEmpty();
+}
 void PhysicsWorld::add(Rigidbody& body) { scene_->add(body); }
-void PhysicsWorld::remove(Rigidbody& body) { scene_->remove(body); }
+void PhysicsWorld::remove(Rigidbody& body) {
+    scene_->remove(body);
+    restartIfEmpty();
+}
+
+// Bullet's broadphase keeps its tree, ids and pair order from everything it has held, so
+// a level loaded again in the same run would roll a hair differently from its first load
+// (and from a replay in a new process). Once nothing is left, it starts afresh.
+void PhysicsWorld::restartIfEmpty() {
+    if (!scene_->empty()) return;
+    auto fresh = std::make_unique<PhysicsScene>();
+    fresh->setGravity(scene_->gravity());
+    fresh->internalStep = scene_->internalStep;
+    fresh->maxSubSteps = scene_->maxSubSteps;
+    fresh->sleepTime = scene_->sleepTime;
+    scene_ = std::move(fresh);
+}
 
 }  // namespace hoyo

@@ -64,6 +64,8 @@ public:
     void remove(Rigidbody& body);
 
 private:
+    void restartIfEmpty();
+
     std::unique_ptr<PhysicsScene> scene_;
     World* adopted_ = nullptr;
 };

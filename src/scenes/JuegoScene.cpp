@@ -193,7 +193,7 @@ void buildJuegoScene(World& world) {
     orbit.distance = 8.0f;
     orbit.distanceMin = 3.0f;
     orbit.distanceMax = 12.0f;
-    orbit.yMinLimit = 8.0f;
+    orbit.yMinLimit = 20.0f;
     orbit.yMaxLimit = 80.0f;
 
     GameObject& helperBegin = world.createObject("MouseHelperBegin");

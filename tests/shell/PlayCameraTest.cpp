@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "ShellFixture.h"
 #include "app/GameCommands.h"
 #include "game/DragMouseOrbit.h"
@@ -58,10 +60,14 @@ TEST_P(PlayCameraTest, TheBallIsInViewAndNothingHidesIt) {
                                     << " stands between the camera and the ball";
     }
     EXPECT_GT(camera->transform().position().y, at.y + 0.3f) << spot.name << ": the camera sank to the turf";
+    // A view that looks along the turf shows little of the green around the ball.
+    float lookingDown = glm::degrees(std::asin(-camera->transform().forward().y));
+    EXPECT_GE(lookingDown, 15.0f) << spot.name << ": the view skims the turf";
 }
 
 // Level 1 is a flat green 3 wide with the hole at z 10 and its far wall at z 12.5; level 2
-// climbs a ramp from z 5 to 8 onto a green 0.6 higher, with the hole at z 11.5.
+// climbs a ramp from z 5 to 8 onto a green 0.6 higher, with the hole at z 11.5; level 10's
+// hole is 40 ahead of the tee.
 INSTANTIATE_TEST_SUITE_P(
     RestingSpots, PlayCameraTest,
     ::testing::Values(RestingSpot{"past the hole by the far wall", 1, {0.0f, 0.1f, 12.35f}, true},
@@ -70,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RestingSpot{"beside the hole against the wall", 1, {-1.38f, 0.1f, 10.0f}, true},
                       RestingSpot{"below the ramp, the hole uphill", 2, {0.0f, 0.1f, 2.0f}, true},
                       RestingSpot{"at the foot of the ramp", 2, {1.3f, 0.1f, 4.8f}, true},
-                      RestingSpot{"in the cup after holing", 1, {0.0f, -0.2f, 10.0f}, false}),
+                      RestingSpot{"in the cup after holing", 1, {0.0f, -0.2f, 10.0f}, false},
+                      RestingSpot{"at the tee, the hole 40 away", 10, {0.0f, 0.1f, 0.0f}, true}),
     [](const ::testing::TestParamInfo<RestingSpot>& info) {
         std::string name = info.param.name;
         for (char& c : name)

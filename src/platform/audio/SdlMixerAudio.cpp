@@ -29,7 +29,10 @@ SdlMixerAudio::SdlMixerAudio(const Time& time, std::shared_future<void> holdProb
     }
     opening_ = std::async(std::launch::async, [this, holdProbe] {
         if (holdProbe.valid()) holdProbe.wait();
-        return openDevice();
+        bool opened = openDevice();
+        // SDL keeps its error text in storage of this thread, which ends here.
+        SDL_TLSCleanup();
+        return opened;
     });
 }
 

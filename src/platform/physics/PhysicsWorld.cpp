@@ -73,24 +73,28 @@ void PhysicsWorld::fixedStep(World& world, double dt) {
 }
 
 void PhysicsWorld::objectDestroyed(GameObject& object) {
+    bool held = !scene_->empty();
     scene_->removeObject(object);
-    restartIfEmpty();
+    if (held) restartIfEmpty();
 }
 
 void PhysicsWorld::add(Collider& collider) { scene_->add(collider); }
 void PhysicsWorld::remove(Collider& collider) {
+    bool held = !scene_->empty();
     scene_->remove(collider);
-    restartIfEmpty();
+    if (held) restartIfEmpty();
 }
 void PhysicsWorld::add(Rigidbody& body) { scene_->add(body); }
 void PhysicsWorld::remove(Rigidbody& body) {
+    bool held = !scene_->empty();
     scene_->remove(body);
-    restartIfEmpty();
+    if (held) restartIfEmpty();
 }
 
 // Bullet's broadphase keeps its tree, ids and pair order from everything it has held, so
 // a level loaded again in the same run would roll a hair differently from its first load
-// (and from a replay in a new process). Once nothing is left, it starts afresh.
+// (and from a replay in a new process). When the last one leaves, it starts afresh (once:
+// the many objects of a scene without physics must not each build a new Bullet world).
 void PhysicsWorld::restartIfEmpty() {
     if (!scene_->empty()) return;
     auto fresh = std::make_unique<PhysicsScene>();

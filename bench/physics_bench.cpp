@@ -33,39 +33,55 @@ MeshHandle courseMesh() {
     return mesh;
 }
 
+// A physics world with the course floor and a ball; walls and triggers are added by each
+// benchmark.
+struct Course {
+    PhysicsWorld physics;
+    World world{WallClock::Mode::Manual};
+    GameObject& course = world.createObject("course");
+    GameObject& ball = world.createObject("ball");
+    Rigidbody* body = nullptr;
+
+    Course(float bounce, float drag) {
+        world.addSystem(physics);
+        world.setService<PhysicsWorld>(&physics);
+        auto& floor = course.addComponent<MeshCollider>();
+        floor.mesh = courseMesh();
+        floor.material = {0.8f, 0.02f, 0.0f};
+        auto& sphere = ball.addComponent<SphereCollider>();
+        sphere.radius = 0.1f;
+        sphere.material = {0.5f, 0.0f, bounce};
+        body = &ball.addComponent<Rigidbody>();
+        body->drag = drag;
+    }
+
+    // Times one fixed step at a time; when `done` says the roll is over, the ball is put
+    // back at `from` with `velocity` and settled outside the timing.
+    template <typename Done>
+    void run(benchmark::State& state, glm::vec3 from, glm::vec3 velocity, Done done) {
+        auto restart = [&] {
+            ball.transform().setPosition(from);
+            body->setVelocity(velocity);
+            body->setAngularVelocity({0.0f, 0.0f, 0.0f});
+            for (int i = 0; i < 25; ++i) physics.fixedStep(world, 0.02);
+        };
+        restart();
+        for (auto _ : state) {
+            physics.fixedStep(world, 0.02);
+            if (done() || body->isSleeping()) {
+                state.PauseTiming();
+                restart();
+                state.ResumeTiming();
+            }
+        }
+        benchmark::DoNotOptimize(ball.transform().position());
+    }
+};
+
 // One fixed physics step (0.02 s) with one ball rolling on the course mesh.
 void BM_FixedStepRollingBall(benchmark::State& state) {
-    PhysicsWorld physics;
-    World world(WallClock::Mode::Manual);
-    world.addSystem(physics);
-    world.setService<PhysicsWorld>(&physics);
-    GameObject& course = world.createObject("course");
-    auto& floor = course.addComponent<MeshCollider>();
-    floor.mesh = courseMesh();
-    floor.material = {0.8f, 0.02f, 0.0f};
-    GameObject& ball = world.createObject("ball");
-    auto& sphere = ball.addComponent<SphereCollider>();
-    sphere.radius = 0.1f;
-    sphere.material = {0.5f, 0.0f, 0.0f};
-    auto& body = ball.addComponent<Rigidbody>();
-    body.drag = 0.0f;
-    auto restart = [&] {
-        ball.transform().setPosition({-7.0f, 0.2f, -1.0f});
-        body.setVelocity({3.0f, 0.0f, 0.4f});
-        body.setAngularVelocity({0.0f, 0.0f, 0.0f});
-    };
-    restart();
-    for (int i = 0; i < 25; ++i) physics.fixedStep(world, 0.02);
-    for (auto _ : state) {
-        physics.fixedStep(world, 0.02);
-        if (ball.transform().position().x > 7.0f || body.isSleeping()) {
-            state.PauseTiming();
-            restart();
-            for (int i = 0; i < 25; ++i) physics.fixedStep(world, 0.02);
-            state.ResumeTiming();
-        }
-    }
-    benchmark::DoNotOptimize(ball.transform().position());
+    Course c(0.0f, 0.0f);
+    c.run(state, {-7.0f, 0.2f, -1.0f}, {3.0f, 0.0f, 0.4f}, [&] { return c.ball.transform().position().x > 7.0f; });
 }
 BENCHMARK(BM_FixedStepRollingBall);
 
@@ -78,16 +94,9 @@ struct CupCounter : Component {
 // One fixed step of a course as the game builds one: the floor mesh, 20 walls (a bouncy
 // border and obstacles) and a cup trigger, with a ball bouncing around among them.
 void BM_FixedStepCourseWithWallsAndACup(benchmark::State& state) {
-    PhysicsWorld physics;
-    World world(WallClock::Mode::Manual);
-    world.addSystem(physics);
-    world.setService<PhysicsWorld>(&physics);
-    GameObject& course = world.createObject("course");
-    auto& floor = course.addComponent<MeshCollider>();
-    floor.mesh = courseMesh();
-    floor.material = {0.8f, 0.02f, 0.0f};
+    Course c(0.6f, 0.1f);
     auto wall = [&](glm::vec3 at, glm::vec3 size) {
-        GameObject& o = world.createObject("wall", &course);
+        GameObject& o = c.world.createObject("wall", &c.course);
         o.transform().setPosition(at);
         auto& box = o.addComponent<BoxCollider>();
         box.size = size;
@@ -101,36 +110,14 @@ void BM_FixedStepCourseWithWallsAndACup(benchmark::State& state) {
         float x = -5.25f + 3.5f * static_cast<float>(i % 4), z = -5.25f + 3.5f * static_cast<float>(i / 4);
         wall({x, 0.1f, z}, {0.6f, 0.3f, 0.2f + 0.1f * static_cast<float>(i % 3)});
     }
-    GameObject& cup = world.createObject("cup", &course);
+    GameObject& cup = c.world.createObject("cup", &c.course);
     cup.transform().setPosition({0.0f, 0.0f, -2.0f});  // on the ball's first path
     auto& hole = cup.addComponent<BoxCollider>();
     hole.isTrigger = true;
     hole.size = {1.5f, 0.3f, 1.5f};
     auto& counter = cup.addComponent<CupCounter>();
-    GameObject& ball = world.createObject("ball");
-    auto& sphere = ball.addComponent<SphereCollider>();
-    sphere.radius = 0.1f;
-    sphere.material = {0.5f, 0.0f, 0.6f};
-    auto& body = ball.addComponent<Rigidbody>();
-    body.drag = 0.1f;
-    auto restart = [&] {
-        ball.transform().setPosition({-6.0f, 0.2f, -6.5f});
-        body.setVelocity({6.0f, 0.0f, 4.5f});
-        body.setAngularVelocity({0.0f, 0.0f, 0.0f});
-    };
-    restart();
-    for (int i = 0; i < 25; ++i) physics.fixedStep(world, 0.02);
-    for (auto _ : state) {
-        physics.fixedStep(world, 0.02);
-        if (glm::length(body.velocity()) < 0.5f || body.isSleeping()) {
-            state.PauseTiming();
-            restart();
-            for (int i = 0; i < 25; ++i) physics.fixedStep(world, 0.02);
-            state.ResumeTiming();
-        }
-    }
+    c.run(state, {-6.0f, 0.2f, -6.5f}, {6.0f, 0.0f, 4.5f}, [&] { return glm::length(c.body->velocity()) < 0.5f; });
     state.counters["cupVisits"] = counter.entries;
-    benchmark::DoNotOptimize(ball.transform().position());
 }
 BENCHMARK(BM_FixedStepCourseWithWallsAndACup);
 

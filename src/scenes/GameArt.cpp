@@ -66,7 +66,7 @@ Image star(glm::vec3 fill, glm::vec3 rim) {
                     if (whole[static_cast<std::size_t>(sy)].inside(x)) ++inside;
                     if (core85[static_cast<std::size_t>(sy)].inside(x)) ++core;
                 }
-            auto* p = &img.rgba[static_cast<std::size_t>((py * n + px) * 4)];
+            auto* p = &img.pixels[static_cast<std::size_t>((py * n + px) * 4)];
             glm::vec3 c = core > 4 ? fill : rim;
             // A soft highlight towards the top of the fill.
             if (core > 4) c = glm::mix(c, glm::vec3(1.0f), 0.25f * (1.0f - static_cast<float>(py) / n));
@@ -90,7 +90,7 @@ Image padlock() {
             bool shackle = y > 0.02f && r > 0.15f && r < 0.24f;
             bool hole = std::abs(x) < 0.05f && y > -0.28f && y < -0.1f;
             if ((body && !hole) || shackle) {
-                auto* p = &img.rgba[static_cast<std::size_t>((py * n + px) * 4)];
+                auto* p = &img.pixels[static_cast<std::size_t>((py * n + px) * 4)];
                 p[0] = 235;
                 p[1] = 235;
                 p[2] = 240;
@@ -103,7 +103,7 @@ Image padlock() {
 Image blank(int w, int h) { return Image{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w * h * 4), 0)}; }
 
 void put(Image& img, int px, int py, glm::vec3 c, float alpha = 1.0f) {
-    auto* p = &img.rgba[static_cast<std::size_t>((py * img.width + px) * 4)];
+    auto* p = &img.pixels[static_cast<std::size_t>((py * img.width + px) * 4)];
     p[0] = static_cast<std::uint8_t>(c.r * 255);
     p[1] = static_cast<std::uint8_t>(c.g * 255);
     p[2] = static_cast<std::uint8_t>(c.b * 255);

@@ -13,7 +13,7 @@ std::shared_ptr<const Image> stripes() {
         const int n = 64;
         auto img = std::make_shared<Image>();
         img->width = img->height = n;
-        img->rgba.resize(static_cast<std::size_t>(n * n * 4));
+        img->pixels.resize(static_cast<std::size_t>(n * n * 4));
         unsigned seed = 7;
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x) {
@@ -21,7 +21,7 @@ std::shared_ptr<const Image> stripes() {
                 float noise = static_cast<float>((seed >> 16) & 0xff) / 255.0f * 0.06f;
                 bool light = (y / (n / 2)) == 0;
                 float g = (light ? 0.74f : 0.64f) + noise;
-                auto* p = &img->rgba[static_cast<std::size_t>((y * n + x) * 4)];
+                auto* p = &img->pixels[static_cast<std::size_t>((y * n + x) * 4)];
                 p[0] = static_cast<std::uint8_t>(g * 0.42f * 255);
                 p[1] = static_cast<std::uint8_t>(g * 255);
                 p[2] = static_cast<std::uint8_t>(g * 0.30f * 255);

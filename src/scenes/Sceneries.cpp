@@ -112,14 +112,14 @@ std::shared_ptr<const Image> paletteImage(const Palette& palette) {
     auto img = std::make_shared<Image>();
     img->width = w;
     img->height = h;
-    img->rgba.resize(static_cast<std::size_t>(w * h * 4));
+    img->pixels.resize(static_cast<std::size_t>(w * h * 4));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             float v = 1.0f - (static_cast<float>(y) + 0.5f) / static_cast<float>(h);  // rows from the top
             float relative = kLowBand + v * (kHighBand - kLowBand);
             glm::vec3 c = glm::clamp(palette(relative, (static_cast<float>(x) + 0.5f) / static_cast<float>(w)),
                                      glm::vec3(0.0f), glm::vec3(1.0f));
-            auto* p = &img->rgba[static_cast<std::size_t>((y * w + x) * 4)];
+            auto* p = &img->pixels[static_cast<std::size_t>((y * w + x) * 4)];
             p[0] = static_cast<std::uint8_t>(c.r * 255.0f);
             p[1] = static_cast<std::uint8_t>(c.g * 255.0f);
             p[2] = static_cast<std::uint8_t>(c.b * 255.0f);

@@ -55,7 +55,7 @@ TEST(FullscreenWindow, OnADisplayWithoutWindowManagerTheDrawingFollowsTheRealWin
         Image shot = renderer.capture();
         ASSERT_EQ(shot.width, screen.width);
         ASSERT_EQ(shot.height, screen.height);
-        const std::uint8_t* top = &shot.rgba[(static_cast<std::size_t>(5) * shot.width + shot.width - 5) * 4];
+        const std::uint8_t* top = &shot.pixels[(static_cast<std::size_t>(5) * shot.width + shot.width - 5) * 4];
         EXPECT_NEAR(top[0] / 255.0f, kCorner.r, 0.02f) << "the top right corner is not on screen";
         EXPECT_NEAR(top[1] / 255.0f, kCorner.g, 0.02f);
         EXPECT_NEAR(top[2] / 255.0f, kCorner.b, 0.02f);

@@ -31,7 +31,7 @@ TEST_F(ImageFiles, PngRoundTripKeepsEveryPixelInRowOrder) {
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(back->width, 3);
     EXPECT_EQ(back->height, 2);
-    EXPECT_EQ(back->rgba, picture.rgba);
+    EXPECT_EQ(back->pixels, picture.pixels);
 }
 
 TEST_F(ImageFiles, FailuresSayWhy) {
@@ -58,7 +58,7 @@ TEST_F(ImageFiles, MaterialTextureFromFileOrAnErrorLine) {
     Material material;
     ASSERT_TRUE(material.loadTexture(dir / "grass.png"));
     ASSERT_TRUE(material.texture);
-    EXPECT_EQ(material.texture->rgba, picture.rgba);
+    EXPECT_EQ(material.texture->pixels, picture.pixels);
 
     LogCapture log;
     EXPECT_FALSE(material.loadTexture(dir / "missing.png"));

@@ -101,7 +101,7 @@ glm::vec4 ScreenshotTest::pixel(const Image& image, glm::vec2 p) {
         ADD_FAILURE() << "pixel " << p.x << "," << p.y << " is off the " << image.width << "x" << image.height << " picture";
         return glm::vec4(-1.0f);
     }
-    const std::uint8_t* px = &image.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4];
+    const std::uint8_t* px = &image.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4];
     return glm::vec4(px[0], px[1], px[2], px[3]) / 255.0f;
 }
 

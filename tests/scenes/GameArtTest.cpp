@@ -15,7 +15,7 @@ namespace {
 const std::uint8_t* starPixel(const Image& img, float x, float y) {
     int px = static_cast<int>((x / 2.1f + 0.5f) * static_cast<float>(img.width));
     int py = static_cast<int>((0.5f - (y - 0.05f) / 2.1f) * static_cast<float>(img.height));
-    return &img.rgba[static_cast<std::size_t>((py * img.width + px) * 4)];
+    return &img.pixels[static_cast<std::size_t>((py * img.width + px) * 4)];
 }
 
 struct StarPoint {
@@ -34,7 +34,7 @@ TEST(GameArt, StarCoverageFillAndRim) {
     ASSERT_NE(won, nullptr);
     ASSERT_EQ(won->width, 128);
     ASSERT_EQ(won->height, 128);
-    ASSERT_EQ(won->rgba.size(), 128u * 128u * 4u);
+    ASSERT_EQ(won->pixels.size(), 128u * 128u * 4u);
 
     const StarPoint points[] = {
         {"centre (inside by the even-odd rule)", 0.0f, 0.0f, 255, false},

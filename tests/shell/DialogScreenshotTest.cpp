@@ -87,7 +87,7 @@ protected:
     }
     static glm::vec4 pixel(const Image& image, glm::vec2 p) {
         int x = static_cast<int>(p.x), y = image.height - 1 - static_cast<int>(p.y);
-        const std::uint8_t* px = &image.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+        const std::uint8_t* px = &image.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
                                               static_cast<std::size_t>(x)) * 4];
         return glm::vec4(px[0], px[1], px[2], px[3]) / 255.0f;
     }

@@ -197,6 +197,7 @@ TEST_F(UiFixture, ATextElementDrawsItsGlyphsFromTheAtlasInsideItsRectangle) {
     ASSERT_EQ(quads.size(), 29u);  // one per letter and mark, none for the spaces
     const hoyo::Image* atlas = canvas2d.textures().get(quads[0].texture);
     ASSERT_NE(atlas, nullptr);
+    ASSERT_EQ(atlas->format, hoyo::Image::Format::Alpha);
     Rect box{{100, 100}, {400, 220}};
     for (const Quad2D& q : quads) {
         EXPECT_TRUE(box.contains(q.min) && box.contains(q.max));
@@ -205,7 +206,7 @@ TEST_F(UiFixture, ATextElementDrawsItsGlyphsFromTheAtlasInsideItsRectangle) {
         int y0 = static_cast<int>((1 - q.uvMax.y) * atlas->height), y1 = static_cast<int>((1 - q.uvMin.y) * atlas->height);
         int covered = 0;
         for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) covered += atlas->rgba[(static_cast<std::size_t>(y) * atlas->width + x) * 4 + 3] > 128;
+            for (int x = x0; x < x1; ++x) covered += atlas->pixels[static_cast<std::size_t>(y) * atlas->width + x] > 128;
         EXPECT_GT(covered, 0);
         EXPECT_EQ(q.max - q.min, glm::vec2(x1 - x0, y1 - y0));
     }

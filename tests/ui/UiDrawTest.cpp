@@ -112,7 +112,7 @@ TEST_F(UiFixture, RoundedCornersUseTheDiscTextureAtTheCanvasScale) {
     const hoyo::Image* disc = canvas2d.textures().get(q[0].texture);
     ASSERT_NE(disc, nullptr);
     // Opaque in the middle, clear in the corner.
-    auto alphaAt = [&](int x, int y) { return disc->rgba[(static_cast<std::size_t>(y) * disc->width + x) * 4 + 3]; };
+    auto alphaAt = [&](int x, int y) { return disc->pixels[(static_cast<std::size_t>(y) * disc->width + x) * 4 + 3]; };
     EXPECT_EQ(alphaAt(disc->width / 2, disc->height / 2), 255);
     EXPECT_EQ(alphaAt(0, 0), 0);
 
@@ -149,8 +149,8 @@ TEST_F(ImageFiles, LoadsAPictureOnceAndSlicesIt) {
     const hoyo::Image* picture = canvas2d.textures().get(a.texture);
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->width, 30);
-    EXPECT_EQ(picture->rgba[0], 255);                   // top row red
-    EXPECT_EQ(picture->rgba[(29 * 30) * 4 + 2], 255);  // bottom row blue
+    EXPECT_EQ(picture->pixels[0], 255);                   // top row red
+    EXPECT_EQ(picture->pixels[(29 * 30) * 4 + 2], 255);  // bottom row blue
 
     Image& b = world.createObject("b").addComponent<Image>();
     ASSERT_TRUE(b.loadTexture(file));

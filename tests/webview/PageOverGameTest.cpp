@@ -104,7 +104,7 @@ TEST(PageOverGame, TheBannerPageTalksToTheGameAndIsInItsScreenshot) {
                 std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(after->width) +
                                  static_cast<std::size_t>(x)) * 4;
                 int d = 0;
-                for (int c = 0; c < 3; ++c) d += std::abs(int(before->rgba[i + c]) - int(after->rgba[i + c]));
+                for (int c = 0; c < 3; ++c) d += std::abs(int(before->pixels[i + c]) - int(after->pixels[i + c]));
                 differ += d > 30;
             }
         return static_cast<double>(differ) / static_cast<double>(all);

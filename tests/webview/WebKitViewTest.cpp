@@ -199,7 +199,7 @@ TEST_F(WebKitView, ScreenshotsDrawTheVisiblePagesWhereTheyAre) {
     Image frame{1280, 720, std::vector<std::uint8_t>(1280 * 720 * 4, 0)};
     ASSERT_EQ(host->drawOnto(frame), 1);
     auto at = [&](int x, int y) {
-        const std::uint8_t* p = &frame.rgba[(static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)) * 4];
+        const std::uint8_t* p = &frame.pixels[(static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)) * 4];
         return std::vector<int>{p[0], p[1], p[2]};
     };
     EXPECT_EQ(at(640, 50), (std::vector<int>{0, 0, 0})) << "the game's strip is left as it was";

@@ -137,6 +137,15 @@ struct NearestHit : btCollisionWorld::ClosestRayResultCallback {
 
 }  // namespace
 
+// Bullet's defaults reserve 4,096 contact manifolds and pair algorithms up front (4.4 MB);
+// a course has one ball touching a few pieces. Past the pool Bullet allocates one at a time.
+btDefaultCollisionConstructionInfo PhysicsScene::poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 128;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
+    return info;
+}
+
 PhysicsScene::PhysicsScene() {
     gContactAddedCallback = &contactAdded;
     world_.setGravity(btVector3(0.0f, -9.81f, 0.0f));

@@ -84,10 +84,11 @@ private:
     void wakeAround(const btCollisionObject& object);
     void applyForces();
     void writeBack();
+    static btDefaultCollisionConstructionInfo poolSizes();
     ColliderRecord* find(const Collider& collider);
     BodyRecord* find(const Rigidbody& body);
 
-    btDefaultCollisionConfiguration configuration_;
+    btDefaultCollisionConfiguration configuration_{poolSizes()};
     btCollisionDispatcher dispatcher_{&configuration_};
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;

@@ -97,12 +97,16 @@ void PhysicsWorld::remove(Rigidbody& body) {
 // the many objects of a scene without physics must not each build a new Bullet world).
 void PhysicsWorld::restartIfEmpty() {
     if (!scene_->empty()) return;
-    auto fresh = std::make_unique<PhysicsScene>();
-    fresh->setGravity(scene_->gravity());
-    fresh->internalStep = scene_->internalStep;
-    fresh->maxSubSteps = scene_->maxSubSteps;
-    fresh->sleepTime = scene_->sleepTime;
-    scene_ = std::move(fresh);
+    glm::vec3 gravity = scene_->gravity();
+    auto internalStep = scene_->internalStep;
+    auto maxSubSteps = scene_->maxSubSteps;
+    auto sleepTime = scene_->sleepTime;
+    scene_.reset();  // before the new one: never two Bullet worlds' pools at once
+    scene_ = std::make_unique<PhysicsScene>();
+    scene_->setGravity(gravity);
+    scene_->internalStep = internalStep;
+    scene_->maxSubSteps = maxSubSteps;
+    scene_->sleepTime = sleepTime;
 }
 
 }  // namespace hoyo

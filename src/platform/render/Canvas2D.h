@@ -9,11 +9,16 @@
 
 namespace hoyo {
 
-// An RGBA8 picture in memory, rows from the top.
+// A picture in memory, rows from the top: RGBA8, or one coverage byte a pixel drawn as
+// white with that alpha (the glyph atlas, a quarter of the memory at every copy).
 struct Image {
+    enum class Format : std::uint8_t { Rgba, Alpha };
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba;
+    std::vector<std::uint8_t> pixels;
+    Format format = Format::Rgba;
+
+    std::size_t bytesPerPixel() const { return format == Format::Alpha ? 1 : 4; }
 };
 
 // Pictures by id, for the 2D layer (UI images, the font atlas). The renderer uploads a

@@ -21,18 +21,18 @@ std::optional<Image> ImageFile::load(const std::filesystem::path& file, std::str
     Image image;
     image.width = width;
     image.height = height;
-    image.rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+    image.pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
     stbi_image_free(pixels);
     return image;
 }
 
 bool ImageFile::savePng(const std::filesystem::path& file, const Image& image, std::string& error) {
     std::size_t expected = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
-    if (image.width <= 0 || image.height <= 0 || image.rgba.size() != expected) {
+    if (image.width <= 0 || image.height <= 0 || image.pixels.size() != expected) {
         error = "the picture has no pixels or its size does not match its data";
         return false;
     }
-    if (!stbi_write_png(file.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+    if (!stbi_write_png(file.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4)) {
         error = std::string("cannot write the file: ") + std::strerror(errno);
         return false;
     }

@@ -28,15 +28,15 @@ Font::Font(const std::filesystem::path& file) : data_(readFile(file)), info_(std
         throw std::runtime_error("font file " + file.string() + " is not a TrueType font");
     atlas_.width = atlasSize;
     atlas_.height = atlasSize;
+    atlas_.format = Image::Format::Alpha;
     clearAtlas();
 }
 
 Font::~Font() = default;
 
 void Font::clearAtlas() {
-    // White everywhere so that filtering at glyph edges never darkens them.
-    atlas_.rgba.assign(static_cast<std::size_t>(atlasSize) * atlasSize * 4, 255);
-    for (std::size_t i = 3; i < atlas_.rgba.size(); i += 4) atlas_.rgba[i] = 0;
+    // Coverage only: the atlas draws as white, so filtering at glyph edges never darkens them.
+    atlas_.pixels.assign(static_cast<std::size_t>(atlasSize) * atlasSize, 0);
     cursor_ = {kPadding, kPadding};
     shelfHeight_ = 0;
     sizes_.clear();
@@ -89,7 +89,7 @@ Font::Glyph Font::load(char32_t codepoint, const SizeCache& cache) {
     stbtt_MakeGlyphBitmap(info_.get(), coverage.data(), size.x, size.y, size.x, cache.scale, cache.scale, g.index);
     for (int y = 0; y < size.y; ++y)
         for (int x = 0; x < size.x; ++x)
-            atlas_.rgba[(static_cast<std::size_t>(g.atlas.y + y) * atlasSize + g.atlas.x + x) * 4 + 3] =
+            atlas_.pixels[static_cast<std::size_t>(g.atlas.y + y) * atlasSize + g.atlas.x + x] =
                 coverage[static_cast<std::size_t>(y) * size.x + x];
     dirty_ = true;
     return g;

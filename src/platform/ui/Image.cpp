@@ -22,7 +22,7 @@ std::optional<hoyo::Image> Image::readPicture(const std::filesystem::path& file,
     hoyo::Image picture;
     picture.width = w;
     picture.height = h;
-    picture.rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    picture.pixels.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     stbi_image_free(pixels);
     return picture;
 }

@@ -24,13 +24,13 @@ constexpr int kDiscSize = 64;
 hoyo::Image makeDisc() {
     hoyo::Image disc;
     disc.width = disc.height = kDiscSize;
-    disc.rgba.assign(static_cast<std::size_t>(kDiscSize) * kDiscSize * 4, 255);
+    disc.pixels.assign(static_cast<std::size_t>(kDiscSize) * kDiscSize * 4, 255);
     float r = kDiscSize * 0.5f;
     for (int y = 0; y < kDiscSize; ++y) {
         for (int x = 0; x < kDiscSize; ++x) {
             float d = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r);
             float coverage = std::clamp(r - d + 0.5f, 0.0f, 1.0f);
-            disc.rgba[(static_cast<std::size_t>(y) * kDiscSize + x) * 4 + 3] = static_cast<std::uint8_t>(coverage * 255.0f + 0.5f);
+            disc.pixels[(static_cast<std::size_t>(y) * kDiscSize + x) * 4 + 3] = static_cast<std::uint8_t>(coverage * 255.0f + 0.5f);
         }
     }
     return disc;

@@ -87,7 +87,7 @@ void blend(cairo_surface_t* surface, Image& frame, int x0, int y0, int width, in
         for (int x = std::max(0, x0); x < std::min(frame.width, x0 + width); ++x) {
             const std::uint32_t argb = row[(x - x0) * sw / width];
             const unsigned a = argb >> 24, r = (argb >> 16) & 0xff, g = (argb >> 8) & 0xff, b = argb & 0xff;
-            std::uint8_t* px = &frame.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) +
+            std::uint8_t* px = &frame.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) +
                                             static_cast<std::size_t>(x)) * 4];
             px[0] = static_cast<std::uint8_t>(r + px[0] * (255 - a) / 255);
             px[1] = static_cast<std::uint8_t>(g + px[1] * (255 - a) / 255);

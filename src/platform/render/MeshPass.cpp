@@ -243,7 +243,6 @@ void MeshPass::setCameraUniforms(ShaderProgram& p, const Camera& camera, double 
     p.set("uAmbient", ambient_);
     p.set("uCameraPosition", camera.transform().position());
     p.set("uTime", static_cast<float>(time));
-    p.set("uShadowTexel", 1.0f / static_cast<float>(shadowMap_.size()));
     p.set("uFogColor", glm::vec3(camera.backgroundColor));
     p.set("uFogRange", glm::vec2(camera.fogStart, camera.fogEnd));
 }

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/MixerLibrary.h"
 #include "platform/engine/Log.h"
 
 namespace hoyo {
@@ -20,7 +20,11 @@ std::atomic<bool> gDeviceTaken{false};
 
 }  // namespace
 
-void SdlMixerAudio::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+// Chunks exist only once the device is open, so SDL_mixer is loaded.
+void SdlMixerAudio::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
+    std::string unused;
+    MixerLibrary::get(unused)->FreeChunk(chunk);
+}
 
 SdlMixerAudio::SdlMixerAudio(const Time& time, std::shared_future<void> holdProbe) : fallback_(time) {
     if (gDeviceTaken.exchange(true)) {
@@ -57,7 +61,7 @@ void SdlMixerAudio::adoptIfProbed(bool wait) {
         if (fallback_.isPlaying(e.voice)) start(e.clip, e.volume, e.loop, e.voice);
         fallback_.stop(e.voice);
     }
-    if (paused()) Mix_Pause(-1);
+    if (paused()) mix_->Pause(-1);
 }
 
 bool SdlMixerAudio::openDevice() {
@@ -65,13 +69,27 @@ bool SdlMixerAudio::openDevice() {
         Log::warning(str("audio: no sound device (", SDL_GetError(), "); playing silently"));
         return false;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::warning(str("audio: the sound device cannot be opened (", Mix_GetError(), "); playing silently"));
+    auto fail = [](const std::string& why) {
+        Log::warning(str("audio: the sound device cannot be opened (", why, "); playing silently"));
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
-    }
-    Mix_QuerySpec(&rate_, &format_, &deviceChannels_);
-    Mix_AllocateChannels(kChannels);
+    };
+    // SDL's own open first: without a device, SDL_mixer and its codecs are never loaded.
+    SDL_AudioSpec want{};
+    want.freq = kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = kBufferFrames;
+    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (device == 0) return fail(SDL_GetError());
+    SDL_CloseAudioDevice(device);
+    std::string problem;
+    const MixerLibrary* mix = MixerLibrary::get(problem);
+    if (!mix) return fail(problem);
+    if (mix->OpenAudio(kRate, AUDIO_S16SYS, 2, kBufferFrames) != 0) return fail(SDL_GetError());
+    mix_ = mix;
+    mix_->QuerySpec(&rate_, &format_, &deviceChannels_);
+    mix_->AllocateChannels(kChannels);
     channelVoice_.assign(kChannels, 0);
     Log::info(str("audio: ", SDL_GetCurrentAudioDriver(), " device at ", rate_, " Hz, ", deviceChannels_, " channels"));
     return true;
@@ -80,9 +98,9 @@ bool SdlMixerAudio::openDevice() {
 SdlMixerAudio::~SdlMixerAudio() {
     adoptIfProbed(true);
     if (!open_) return;
-    Mix_HaltChannel(-1);
+    mix_->HaltChannel(-1);
     chunks_.clear();
-    Mix_CloseAudio();
+    mix_->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     gDeviceTaken = false;
 }
@@ -105,7 +123,7 @@ Mix_Chunk* SdlMixerAudio::chunkFor(const std::shared_ptr<const AudioClip>& clip)
         return nullptr;
     }
     Uint32 bytes = static_cast<Uint32>(cvt.needed ? cvt.len_cvt : cvt.len);
-    converted.chunk.reset(Mix_QuickLoad_RAW(converted.pcm.data(), bytes));
+    converted.chunk.reset(mix_->QuickLoad_RAW(converted.pcm.data(), bytes));
     if (!converted.chunk) return nullptr;
     Mix_Chunk* chunk = converted.chunk.get();
     chunks_.emplace(clip.get(), std::move(converted));
@@ -130,10 +148,10 @@ Audio::Voice SdlMixerAudio::play(std::shared_ptr<const AudioClip> clip, float vo
 Audio::Voice SdlMixerAudio::start(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop, Voice voice) {
     Mix_Chunk* chunk = chunkFor(clip);
     if (!chunk) return 0;
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int channel = mix_->PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0 || channel >= kChannels) return 0;  // every channel busy: the sound is dropped
-    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
-    if (paused()) Mix_Pause(channel);
+    mix_->Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    if (paused()) mix_->Pause(channel);
     channelVoice_[static_cast<std::size_t>(channel)] = voice;
     return voice;
 }
@@ -150,23 +168,23 @@ void SdlMixerAudio::stop(Voice voice) {
     if (!open_) return fallback_.stop(voice);
     int channel = channelOf(voice);
     if (channel < 0) return;
-    Mix_HaltChannel(channel);
+    mix_->HaltChannel(channel);
     channelVoice_[static_cast<std::size_t>(channel)] = 0;
 }
 
 bool SdlMixerAudio::isPlaying(Voice voice) const {
     if (!open_) return fallback_.isPlaying(voice);
     int channel = channelOf(voice);
-    return channel >= 0 && Mix_Playing(channel) != 0;
+    return channel >= 0 && mix_->Playing(channel) != 0;
 }
 
 void SdlMixerAudio::applyPause(bool paused) {
     adoptIfProbed(false);
     if (!open_) return fallback_.setPaused(paused);
     if (paused)
-        Mix_Pause(-1);
+        mix_->Pause(-1);
     else
-        Mix_Resume(-1);
+        mix_->Resume(-1);
 }
 
 }  // namespace hoyo

@@ -13,6 +13,8 @@ struct Mix_Chunk;
 
 namespace hoyo {
 
+struct MixerLibrary;
+
 class Time;
 
 // Sound through SDL_mixer. The device is opened once, by the first instance; when it cannot
@@ -27,6 +29,8 @@ class Time;
 class SdlMixerAudio : public Audio, public System {
 public:
     static constexpr int kChannels = 32;
+    static constexpr int kRate = 44100;
+    static constexpr int kBufferFrames = 1024;
 
     // The probe starts once `holdProbe` is ready, when one is given (tests hold it to play
     // voices before the device is there).
@@ -77,6 +81,8 @@ private:
 
     // Voices before the probe ends, and for good when there is no device.
     SilentAudio fallback_;
+    // Set by the probe once the device is open (read, like the format, after it ends).
+    const MixerLibrary* mix_ = nullptr;
     std::future<bool> opening_;
     std::vector<Early> early_;
     Voice issued_ = 0;  // the last id the fallback gave during the probe

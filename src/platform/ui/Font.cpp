@@ -1,8 +1,11 @@
 #include "platform/ui/Font.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include <stb/stb_truetype.h>
@@ -14,17 +17,32 @@ namespace {
 
 constexpr int kPadding = 1;
 
-std::vector<unsigned char> readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("font file " + file.string() + " cannot be opened");
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 }  // namespace
 
-Font::Font(const std::filesystem::path& file) : data_(readFile(file)), info_(std::make_unique<stbtt_fontinfo>()), file_(file) {
-    int offset = data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(data_.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(info_.get(), data_.data(), offset))
+// Mapped rather than read: a font file is mostly glyphs a run never draws.
+std::unique_ptr<Font::MappedFile> Font::mapFile(const std::filesystem::path& file) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("font file " + file.string() + " cannot be opened");
+    struct stat st {};
+    void* bytes = MAP_FAILED;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        bytes = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);  // the mapping keeps the file
+    auto mapped = std::make_unique<MappedFile>();
+    if (bytes != MAP_FAILED) {
+        mapped->bytes = static_cast<const unsigned char*>(bytes);
+        mapped->size = static_cast<std::size_t>(st.st_size);
+    }
+    return mapped;
+}
+
+Font::MappedFile::~MappedFile() {
+    if (bytes) ::munmap(const_cast<unsigned char*>(bytes), size);
+}
+
+Font::Font(const std::filesystem::path& file) : data_(mapFile(file)), info_(std::make_unique<stbtt_fontinfo>()), file_(file) {
+    int offset = data_->bytes ? stbtt_GetFontOffsetForIndex(data_->bytes, 0) : -1;
+    if (offset < 0 || !stbtt_InitFont(info_.get(), data_->bytes, offset))
         throw std::runtime_error("font file " + file.string() + " is not a TrueType font");
     atlas_.width = atlasSize;
     atlas_.height = atlasSize;

@@ -70,7 +70,14 @@ private:
     bool pack(glm::ivec2 size, glm::ivec2& at);
     void clearAtlas();
 
-    std::vector<unsigned char> data_;
+    // The file mapped read-only: only the pages of the glyphs drawn come into memory.
+    struct MappedFile {
+        const unsigned char* bytes = nullptr;
+        std::size_t size = 0;
+        ~MappedFile();
+    };
+    static std::unique_ptr<MappedFile> mapFile(const std::filesystem::path& file);
+    std::unique_ptr<MappedFile> data_;
     std::unique_ptr<stbtt_fontinfo> info_;
     std::filesystem::path file_;
     std::unordered_map<int, std::unique_ptr<SizeCache>> sizes_;

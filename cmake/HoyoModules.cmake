@@ -3,16 +3,13 @@
 function(hoyo_module name folder)
   cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
-  if(sources)
-    add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} PUBLIC ${M_DEPS})
-  else()
-    # A folder with headers only (or nothing yet) links nothing: a library that no code
-    # uses would still be loaded at every start.
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+  if(NOT sources)
+    # An empty module is a folder the build would describe but nothing builds.
+    message(FATAL_ERROR "hoyo_module(${name}): ${folder} holds no .cpp file")
   endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${M_DEPS})
 endfunction()
 
 # One test executable per test folder, each test case registered with CTest.

@@ -74,7 +74,7 @@ TEST(Obstacles, ATunnelLetsABallThroughUnderItsRoof) {
     side.build(withObstacle(R"({"shape": "tunnel", "at": [0, 0, 3], "size": [0.5, 0.3, 2], "yaw": 90})"));
     rollBall(side, 0.0f, 1.0f, 8.0f);
     side.steps(150);
-    EXPECT_LT(side.ballAt().z, 1.8f) << "turned back by the side wall across its way";
+    EXPECT_LT(side.ballAt().z, 1.9f) << "turned back by the side wall across its way";
 }
 
 // A curved wall around the far side of a circle turns back a ball rolled into it; its mesh

@@ -19,7 +19,7 @@ TEST(AppFlow, ProgressSurvivesARestart) {
                                       "frames 5\n"
                                       "active Level (1)/Candado\n"
                                       "click Level (0)\n"
-                                      "shoot 0 -1.75\n"
+                                      "shoot 0 -1.9\n"
                                       "wait-rest\n"
                                       "state\n"
                                       "seconds 3\n"

@@ -35,11 +35,11 @@ TEST_P(FastBall, NeverPassesThroughAThinWall) {
 
     float incidence = glm::radians(c.incidence);
     glm::vec3 direction = -normal * std::cos(incidence) + along * std::sin(incidence);
-    constexpr float kSubStepTravel = 36.0f / 240.0f;
+    const float subStepTravel = 36.0f * static_cast<float>(physics.internalStep());
     constexpr int kPhases = 8;
     std::vector<Ball> balls;
     for (int phase = 0; phase < kPhases; ++phase) {
-        float back = 1.5f + kSubStepTravel * static_cast<float>(phase) / kPhases;
+        float back = 1.5f + subStepTravel * static_cast<float>(phase) / kPhases;
         glm::vec3 start = glm::vec3(0.0f, c.onFloor ? 0.05f : 0.5f, 0.0f) - direction * back +
                           along * (0.4f * static_cast<float>(phase) - 1.6f);
         Ball b = ball(start, 0.05f);

@@ -24,6 +24,9 @@ constexpr float kWakeMargin = 0.05f;
 // penetration, so a ball rolling over a seam keeps the face normal.
 constexpr float kSmoothedContactSlack = 0.02f;
 
+// How deep a resting body sits in what holds it up.
+constexpr float kRestingDepth = 0.0005f;
+
 float combine(float a, float b) { return std::clamp(a * b, -10.0f, 10.0f); }
 
 // btAdjustInternalEdgeContacts turns the normal of a contact with an inner mesh edge to
@@ -151,6 +154,10 @@ PhysicsScene::PhysicsScene() {
     world_.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Sleeping and static things keep their boxes; moved ones are updated where they move.
     world_.setForceUpdateAllAabbs(false);
+    // A resting ball settles this far into the floor rather than exactly onto it: at exactly
+    // touching, rounding lifted it clear now and then, and with no contact it fell for a
+    // whole sub-step, too fast to fall asleep.
+    world_.getSolverInfo().m_linearSlop = kRestingDepth;
 }
 
 PhysicsScene::~PhysicsScene() {

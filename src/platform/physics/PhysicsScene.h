@@ -12,6 +12,7 @@
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <glm/glm.hpp>
 
+#include "platform/physics/ContactSolver.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/TriggerTracker.h"
@@ -35,7 +36,7 @@ public:
     glm::vec3 gravity() const;
     void setGravity(const glm::vec3& gravity);
 
-    double internalStep = 1.0 / 240.0;
+    double internalStep = 1.0 / 100.0;
     int maxSubSteps = 8;
     float sleepTime = 0.5f;
 
@@ -91,7 +92,7 @@ private:
     btDefaultCollisionConfiguration configuration_{poolSizes()};
     btCollisionDispatcher dispatcher_{&configuration_};
     btDbvtBroadphase broadphase_;
-    btSequentialImpulseConstraintSolver solver_;
+    ContactSolver solver_;
     btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
 
     // Declared after the Bullet world, so the bodies leave it before it goes.

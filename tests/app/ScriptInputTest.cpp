@@ -70,7 +70,7 @@ TEST(ScriptNumbers, ThatNoCommandCanTakeAreLineErrors) {
 // The scripts the tests, the bot and the docs use keep passing the check.
 TEST(ScriptNumbers, TheScriptsInUseStillPass) {
     const char* scripts[] = {
-        "level 1\nshoot 0 -1.75\nwait-rest\nstate\n",
+        "level 1\nshoot 0 -1.9\nwait-rest\nstate\n",
         "level 1\nframes 30\nshoot 0.125 -2.875\nwait-rest\nshoot -3 0.5\nwait-rest\nstate\n",
         "scene Test\nframes 60\npref-set nivel 4\npref-set Coins -2\nseconds 1.5\nclock SET 1700000000\n"
         "clock +30\nkey back\nscene Nowhere\npref-dump\nquit\n",

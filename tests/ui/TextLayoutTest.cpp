@@ -180,6 +180,32 @@ TEST(Utf8, DecodesValidSequencesAndReplacesMalformedOnes) {
     }
 }
 
+// Glyphs that fill the atlas make it twice as high at the next sync, emptied and of a new
+// generation, until it is square; a full square one is emptied at its size. The glyph that
+// did not fit is drawn from the new atlas.
+TEST(FontAtlas, GrowsWhenFullThenIsRebuiltAtItsGreatestSize) {
+    Font font(kRegular);
+    TextureStore store;
+    int id = font.texture(store);
+    std::vector<int> heights{font.atlas().height};
+    std::uint64_t generation = font.generation();
+    for (int size = 24; size < 400 && heights.size() < 4; size += 8) {
+        for (char32_t c = U'A'; c <= U'Z'; ++c) font.glyph(c, size);
+        font.sync(store);
+        if (font.generation() == generation) continue;
+        generation = font.generation();
+        heights.push_back(font.atlas().height);
+        const Font::Glyph& again = font.glyph(U'W', size);
+        EXPECT_GT(again.size.y, 0) << "size " << size;
+        EXPECT_LE(again.atlas.y + again.size.y, font.atlas().height);
+    }
+    EXPECT_EQ(heights, (std::vector<int>{Font::firstAtlasHeight, 512, Font::atlasSize, Font::atlasSize}));
+    font.sync(store);
+    ASSERT_NE(store.get(id), nullptr);
+    EXPECT_EQ(store.get(id)->height, Font::atlasSize);
+    EXPECT_EQ(store.get(id)->pixels.size(), static_cast<std::size_t>(Font::atlasSize) * Font::atlasSize);
+}
+
 TEST(FontFile, AMissingOrForeignFileIsReportedByName) {
     EXPECT_THAT([] { Font f("/nonexistent/font.ttf"); }, ::testing::ThrowsMessage<std::runtime_error>(::testing::HasSubstr("/nonexistent/font.ttf")));
     EXPECT_THAT([] { Font f("/etc/hostname"); }, ::testing::ThrowsMessage<std::runtime_error>(::testing::HasSubstr("not a TrueType font")));

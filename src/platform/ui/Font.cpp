@@ -45,7 +45,7 @@ Font::Font(const std::filesystem::path& file) : data_(mapFile(file)), info_(std:
     if (offset < 0 || !stbtt_InitFont(info_.get(), data_->bytes, offset))
         throw std::runtime_error("font file " + file.string() + " is not a TrueType font");
     atlas_.width = atlasSize;
-    atlas_.height = atlasSize;
+    atlas_.height = firstAtlasHeight;
     atlas_.format = Image::Format::Alpha;
     clearAtlas();
 }
@@ -54,7 +54,7 @@ Font::~Font() = default;
 
 void Font::clearAtlas() {
     // Coverage only: the atlas draws as white, so filtering at glyph edges never darkens them.
-    atlas_.pixels.assign(static_cast<std::size_t>(atlasSize) * atlasSize, 0);
+    atlas_.pixels.assign(static_cast<std::size_t>(atlas_.width) * static_cast<std::size_t>(atlas_.height), 0);
     cursor_ = {kPadding, kPadding};
     shelfHeight_ = 0;
     sizes_.clear();
@@ -120,7 +120,7 @@ bool Font::pack(glm::ivec2 size, glm::ivec2& at) {
         cursor_ = {kPadding, cursor_.y + shelfHeight_ + kPadding};
         shelfHeight_ = 0;
     }
-    if (cursor_.y + size.y + kPadding > atlasSize) {
+    if (cursor_.y + size.y + kPadding > atlas_.height) {
         full_ = true;
         return false;
     }
@@ -164,7 +164,9 @@ void Font::sync(TextureStore& store) {
         dirty_ = false;
     }
     if (!full_) return;
-    if (!warnedFull_) {
+    if (atlas_.height < atlasSize) {
+        atlas_.height = std::min(atlas_.height * 2, atlasSize);
+    } else if (!warnedFull_) {
         Log::warning(str("the glyph atlas of ", file_.filename().string(), " is full; it is rebuilt"));
         warnedFull_ = true;
     }

@@ -16,9 +16,10 @@ struct stbtt_fontinfo;
 namespace hoyo::ui {
 
 // A TrueType font whose glyphs are rasterised on first use, per pixel size, into one
-// RGBA atlas (white, coverage in alpha) that the 2D canvas draws from. When the atlas is
-// full it is emptied at the next sync and its generation grows; text laid out against an
-// older generation must be laid out again.
+// atlas of coverage bytes (drawn as white with that alpha) that the 2D canvas draws from.
+// The atlas starts a quarter high, which holds every text of a usual run; when it is full it
+// is emptied at the next sync, twice as high until it is square, and its generation grows:
+// text laid out against an older generation must be laid out again.
 class Font {
 public:
     struct Glyph {
@@ -36,7 +37,8 @@ public:
         float lineHeight() const { return ascent - descent + lineGap; }
     };
 
-    static constexpr int atlasSize = 1024;
+    static constexpr int atlasSize = 1024;       // the atlas's width, and its greatest height
+    static constexpr int firstAtlasHeight = 256;
 
     // Throws std::runtime_error naming the file when it cannot be read or is no font.
     explicit Font(const std::filesystem::path& file);
@@ -54,7 +56,8 @@ public:
     std::uint64_t generation() const { return generation_; }
     // The atlas's id in the store, registered on first use.
     int texture(TextureStore& store);
-    // Hands newly rasterised glyphs to the store; empties a full atlas for the next frame.
+    // Hands newly rasterised glyphs to the store; empties a full atlas for the next frame,
+    // a taller one while it can grow.
     void sync(TextureStore& store);
 
 private:

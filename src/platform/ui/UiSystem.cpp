@@ -162,7 +162,8 @@ void UiSystem::emitGlyphs(Canvas2D& canvas, Font& font, const std::vector<TextLa
                           const ScreenMapping& mapping, glm::vec4 colour) {
     if (glyphs.empty() || colour.a <= 0.0f) return;
     int texture = font.texture(canvas.textures());
-    constexpr float texel = 1.0f / static_cast<float>(Font::atlasSize);
+    // The atlas's size now: it grows between frames, never within one.
+    const glm::vec2 texel = 1.0f / glm::vec2(font.atlas().width, font.atlas().height);
     for (const auto& g : glyphs) {
         Rect screen = mapping.apply(Rect{g.min, g.max});
         Quad2D q;
@@ -172,8 +173,8 @@ void UiSystem::emitGlyphs(Canvas2D& canvas, Font& font, const std::vector<TextLa
         q.texture = texture;
         // Atlas rows are stored from the top; canvas coordinates have v up.
         glm::vec2 size = g.max - g.min;
-        q.uvMin = {g.atlas.x * texel, 1.0f - (g.atlas.y + size.y) * texel};
-        q.uvMax = {(g.atlas.x + size.x) * texel, 1.0f - g.atlas.y * texel};
+        q.uvMin = {g.atlas.x * texel.x, 1.0f - (g.atlas.y + size.y) * texel.y};
+        q.uvMax = {(g.atlas.x + size.x) * texel.x, 1.0f - g.atlas.y * texel.y};
         canvas.add(q);
     }
 }

@@ -14,12 +14,9 @@ class AdServerScenario : public ::testing::TestWithParam<std::pair<const char*, 
 
 TEST_P(AdServerScenario, ConfigurationStepOutcome) {
     auto [scenario, fails] = GetParam();
-    BackgroundProcess server({std::string(HOYO_BINARY_DIR) + "/hoyo-adserver", "--port", "0", "--scenario",
-                              std::string(HOYO_SOURCE_DIR) + "/tools/adserver/scenarios/" + scenario + ".json"});
-    std::string listening = server.waitForLine("listening on");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(listening, m, std::regex("(http://127\\.0\\.0\\.1:\\d+/)"))) << listening;
-    std::string base = m[1];
+    LocalAdServer server(std::string(scenario) + ".json");
+    const std::string& base = server.base();
+    ASSERT_FALSE(base.empty()) << server.listening();
 
     TempDir tmp("ads");
     auto run = runProcess({hoyoBinary(), "--headless", "--data-dir", tmp.path() + "/data", "--ad-server", base,
@@ -42,12 +39,9 @@ TEST_P(AdServerScenario, ConfigurationStepOutcome) {
 // configuration is applied, the networks are set up and the house network has asked for its
 // campaigns, which it does only with an applied configuration.
 TEST(WaitNet, AsTheFirstLineWaitsForTheConfigurationTheFirstFrameFetches) {
-    BackgroundProcess server({std::string(HOYO_BINARY_DIR) + "/hoyo-adserver", "--port", "0", "--scenario",
-                              std::string(HOYO_SOURCE_DIR) + "/tools/adserver/scenarios/normal.json"});
-    std::string listening = server.waitForLine("listening on");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(listening, m, std::regex("(http://127\\.0\\.0\\.1:\\d+/)"))) << listening;
-    std::string base = m[1];
+    LocalAdServer server("normal.json");
+    const std::string& base = server.base();
+    ASSERT_FALSE(base.empty()) << server.listening();
 
     TempDir tmp("wait-net");
     auto run = runProcess({hoyoBinary(), "--headless", "--data-dir", tmp.path() + "/data", "--ad-server", base,

@@ -44,12 +44,9 @@ TEST_P(HouseAdsRun, TheRewardedPageGivesThreeShotsOnceItsLockHasRunOut) {
         xvfb = std::make_unique<XvfbServer>(1280, 720);
         ASSERT_TRUE(xvfb->running()) << xvfb->error();
     }
-    BackgroundProcess server({std::string(HOYO_BINARY_DIR) + "/hoyo-adserver", "--port", "0", "--scenario",
-                              std::string(HOYO_SOURCE_DIR) + "/tools/adserver/scenarios/house-ads.json"});
-    std::string listening = server.waitForLine("listening on");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(listening, m, std::regex("(http://127\\.0\\.0\\.1:\\d+/)"))) << listening;
-    const std::string base = m[1];
+    LocalAdServer server("house-ads.json");
+    const std::string& base = server.base();
+    ASSERT_FALSE(base.empty()) << server.listening();
 
     TempDir tmp("house-ads");
     // GL and X keep memory to the end of a window run; the sanitizer build would call it a leak.

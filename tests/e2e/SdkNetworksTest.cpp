@@ -15,13 +15,9 @@ namespace {
 class SdkNetworks : public ::testing::Test {
 protected:
     void serve(const std::string& scenario) {
-        server_ = std::make_unique<BackgroundProcess>(std::vector<std::string>{
-            std::string(HOYO_BINARY_DIR) + "/hoyo-adserver", "--port", "0", "--scenario",
-            std::string(HOYO_SOURCE_DIR) + "/tools/adserver/scenarios/" + scenario});
-        std::string listening = server_->waitForLine("listening on");
-        std::smatch m;
-        ASSERT_TRUE(std::regex_search(listening, m, std::regex("(http://127\\.0\\.0\\.1:\\d+/)"))) << listening;
-        base_ = m[1];
+        server_ = std::make_unique<LocalAdServer>(scenario);
+        base_ = server_->base();
+        ASSERT_FALSE(base_.empty()) << server_->listening();
     }
     ProcessResult play(const std::string& script, const std::vector<std::string>& device = {}) {
         std::vector<std::string> argv = {hoyoBinary(), "--headless", "--data-dir", tmp_.path() + "/data",
@@ -42,7 +38,7 @@ protected:
     void resetRecord() const { runProcess({"/usr/bin/curl", "-s", base_ + "_reset"}); }
 
     TempDir tmp_{"sdk-networks"};
-    std::unique_ptr<BackgroundProcess> server_;
+    std::unique_ptr<LocalAdServer> server_;
     std::string base_;
 };
 

@@ -6,17 +6,7 @@
 namespace hoyo::test {
 namespace {
 
-constexpr glm::vec4 kSky{0.40f, 0.60f, 0.90f, 1.0f};
-constexpr glm::vec3 kAmbient{0.2f, 0.2f, 0.2f};
-constexpr glm::vec3 kSun{1.0f, 1.0f, 1.0f};
-const glm::vec3 kSunDirection = glm::normalize(glm::vec3(0.6f, -1.0f, 0.4f));
-constexpr glm::vec4 kGrey{0.6f, 0.6f, 0.6f, 1.0f};
-constexpr glm::vec4 kRed{0.8f, 0.2f, 0.2f, 1.0f};
-
-glm::vec4 litGround(bool inShadow) {
-    float ndl = inShadow ? 0.0f : std::max(-kSunDirection.y, 0.0f);
-    return glm::vec4(glm::vec3(kGrey) * (kAmbient + kSun * ndl), 1.0f);
-}
+glm::vec4 litGround(bool inShadow) { return litColor(kGrey, {0, 1, 0}, inShadow); }
 
 class Culling : public ScreenshotTest {};
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,6 +21,21 @@
 #include "platform/render/XvfbServer.h"
 
 namespace hoyo::test {
+
+// The lit scene the render tests build: a sky, a white sun from above and behind the
+// camera's left, a grey ground and a red box.
+inline constexpr glm::vec4 kSky{0.40f, 0.60f, 0.90f, 1.0f};
+inline constexpr glm::vec3 kAmbient{0.2f, 0.2f, 0.2f};
+inline constexpr glm::vec3 kSun{1.0f, 1.0f, 1.0f};
+inline const glm::vec3 kSunDirection = glm::normalize(glm::vec3(0.6f, -1.0f, 0.4f));
+inline constexpr glm::vec4 kGrey{0.6f, 0.6f, 0.6f, 1.0f};
+inline constexpr glm::vec4 kRed{0.8f, 0.2f, 0.2f, 1.0f};
+
+// Lambert with that sun: what a lit face of this colour should read.
+inline glm::vec4 litColor(const glm::vec4& albedo, const glm::vec3& normal, bool inShadow = false) {
+    float ndl = inShadow ? 0.0f : std::max(glm::dot(normal, -kSunDirection), 0.0f);
+    return glm::vec4(glm::vec3(albedo) * (kAmbient + kSun * ndl), 1.0f);
+}
 
 // A real window under a private Xvfb, a world with the renderer and a canvas, and helpers to
 // build a small scene, draw one frame through the PNG path (build/screenshots/<suite>/<test>.png)

@@ -7,19 +7,6 @@
 namespace hoyo::test {
 namespace {
 
-constexpr glm::vec4 kSky{0.40f, 0.60f, 0.90f, 1.0f};
-constexpr glm::vec3 kAmbient{0.2f, 0.2f, 0.2f};
-constexpr glm::vec3 kSun{1.0f, 1.0f, 1.0f};
-const glm::vec3 kSunDirection = glm::normalize(glm::vec3(0.6f, -1.0f, 0.4f));
-constexpr glm::vec4 kRed{0.8f, 0.2f, 0.2f, 1.0f};
-constexpr glm::vec4 kGrey{0.6f, 0.6f, 0.6f, 1.0f};
-
-// Lambert with the scene's sun: what a lit face of this colour should read.
-glm::vec4 litColor(const glm::vec4& albedo, const glm::vec3& normal, bool inShadow = false) {
-    float ndl = inShadow ? 0.0f : std::max(glm::dot(normal, -kSunDirection), 0.0f);
-    return glm::vec4(glm::vec3(albedo) * (kAmbient + kSun * ndl), 1.0f);
-}
-
 class Screenshot : public ScreenshotTest {
 protected:
     // A red unit box on a grey ground, the sun from above and behind the camera's left, so

@@ -101,4 +101,30 @@ std::string TempDir::file(const std::string& name, const std::string& contents) 
     return p;
 }
 
+std::string serverBase(const std::string& line) {
+    const std::string scheme = "http://127.0.0.1:";
+    auto at = line.find("listening on " + scheme);
+    if (at == std::string::npos) return {};
+    at += std::string("listening on ").size();
+    auto slash = line.find('/', at + scheme.size());
+    if (slash == std::string::npos || slash == at + scheme.size()) return {};
+    return line.substr(at, slash + 1 - at);
+}
+
+namespace {
+
+std::vector<std::string> adServerArgs(const std::string& scenarioFile, const std::string& pagesFolder) {
+    std::vector<std::string> argv = {std::string(HOYO_BINARY_DIR) + "/hoyo-adserver", "--port", "0", "--scenario",
+                                     std::string(HOYO_SOURCE_DIR) + "/tools/adserver/scenarios/" + scenarioFile};
+    if (!pagesFolder.empty()) argv.insert(argv.end(), {"--pages", pagesFolder});
+    return argv;
+}
+
+}  // namespace
+
+LocalAdServer::LocalAdServer(const std::string& scenarioFile, const std::string& pagesFolder)
+    : process_(adServerArgs(scenarioFile, pagesFolder)),
+      listening_(process_.waitForLine("listening on")),
+      base_(serverBase(listening_)) {}
+
 }  // namespace hoyo::test

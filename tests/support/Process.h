@@ -29,6 +29,25 @@ private:
     std::string buffer_;
 };
 
+// The base address in hoyo-adserver's "listening on http://127.0.0.1:PORT/" line; empty
+// when the line is not that. (No std::regex: GCC 12 warns inside it under the sanitizers.)
+std::string serverBase(const std::string& listeningLine);
+
+// The local ad server and web host (tools/adserver) on a free port, serving a file of
+// tools/adserver/scenarios and, when given, a folder of pages; stopped by the destructor.
+class LocalAdServer {
+public:
+    explicit LocalAdServer(const std::string& scenarioFile, const std::string& pagesFolder = {});
+    // "http://127.0.0.1:PORT/", or empty when it did not start (`listening()` has its line).
+    const std::string& base() const { return base_; }
+    const std::string& listening() const { return listening_; }
+
+private:
+    BackgroundProcess process_;
+    std::string listening_;
+    std::string base_;
+};
+
 // The built game executable.
 std::string hoyoBinary();
 

@@ -25,11 +25,9 @@ namespace {
 TEST(PageOverGame, TheBannerPageTalksToTheGameAndIsInItsScreenshot) {
     if (!XvfbServer::available()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
     ASSERT_TRUE(webkitDisplay().running()) << webkitDisplay().error();
-    BackgroundProcess server({std::string(HOYO_BINARY_DIR) + "/hoyo-adserver", "--port", "0", "--scenario",
-                              std::string(HOYO_SOURCE_DIR) + "/tools/adserver/scenarios/normal.json"});
-    std::string listening = server.waitForLine("listening on");
-    const std::string base = serverBase(listening);
-    ASSERT_FALSE(base.empty()) << listening;
+    LocalAdServer server("normal.json");
+    const std::string& base = server.base();
+    ASSERT_FALSE(base.empty()) << server.listening();
 
     TempDir tmp("webview-game");
     std::filesystem::path shots = std::filesystem::path(HOYO_BINARY_DIR) / "screenshots" / "PageOverGame";

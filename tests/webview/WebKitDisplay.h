@@ -10,8 +10,4 @@ namespace hoyo::test {
 // GTK stays on the display it first opened, so every test with real pages shares it.
 XvfbServer& webkitDisplay();
 
-// The base address in hoyo-adserver's "listening on http://127.0.0.1:PORT/" line; empty
-// when the line is not that. (No std::regex: GCC 12 warns inside it under the sanitizers.)
-std::string serverBase(const std::string& listeningLine);
-
 }  // namespace hoyo::test

@@ -60,10 +60,8 @@ protected:
         if (!host) return;
         window = new Window(Window::Settings{"Hoyo", 1280, 720, false, false});
         host->follow(window);
-        server = new BackgroundProcess({std::string(HOYO_BINARY_DIR) + "/hoyo-adserver", "--port", "0", "--scenario",
-                                        std::string(HOYO_SOURCE_DIR) + "/tools/adserver/scenarios/normal.json",
-                                        "--pages", std::string(HOYO_SOURCE_DIR) + "/tests/webview/pages"});
-        base = serverBase(server->waitForLine("listening on"));
+        server = new LocalAdServer("normal.json", std::string(HOYO_SOURCE_DIR) + "/tests/webview/pages");
+        base = server->base();
     }
 
     void SetUp() override {
@@ -108,7 +106,7 @@ protected:
     static inline XvfbServer* xvfb = nullptr;
     static inline WebKitHost* host = nullptr;
     static inline Window* window = nullptr;
-    static inline BackgroundProcess* server = nullptr;
+    static inline LocalAdServer* server = nullptr;
     static inline std::string base;
     static inline std::string startError;
     static inline const std::thread::id mainThread = std::this_thread::get_id();

@@ -202,7 +202,7 @@ std::optional<int> App::openPlatform() {
     try {
         platform_ = std::make_unique<Platform>(
             *world_, input_, Platform::Settings{options_.headless, options_.fullscreen, !options_.script.empty(),
-                                                options_.windowWidth, options_.windowHeight});
+                                                options_.windowWidth, options_.windowHeight, options_.dataDir / "program-cache"});
     } catch (const std::exception& ex) {
         std::cerr << "hoyo: cannot open the game window (" << ex.what()
                   << "); is a display available? Try --headless, or run under xvfb-run\n";

@@ -50,7 +50,7 @@ Platform::Platform(World& world, Input& input, const Settings& settings) : world
         if (webkit_) webkit_->follow(window_.get());
         // A 1024 shadow map keeps the soft shadows at a quarter of the cost of 2048 on a
         // software renderer; the play view does not need more.
-        renderer_ = std::make_unique<Renderer>(1024);
+        renderer_ = std::make_unique<Renderer>(1024, settings.programCache);
         sdlInput_ = std::make_unique<SdlInput>(input, *window_);
         world.setService<Screen>(&window_->screen());
         // The device is probed on a worker; the frames pick it up when the probe ends.

@@ -40,6 +40,7 @@ public:
         bool scripted = false;  // a script drives the pointer, also in a window
         int width = 1280;       // the window's size; headless, the fixed screen's
         int height = 720;
+        std::filesystem::path programCache{};  // where a window keeps its linked programs; none when empty
     };
     // Throws std::runtime_error when a window is asked for and cannot be opened.
     Platform(World& world, Input& input, const Settings& settings);

@@ -9,8 +9,8 @@ Image whitePixel() { return Image{1, 1, {255, 255, 255, 255}}; }
 
 }  // namespace
 
-CanvasPass::CanvasPass()
-    : program_(shaders::kCanvasVertex, shaders::kCanvasFragment), white_(whitePixel(), GpuTexture::Use::Canvas) {
+CanvasPass::CanvasPass(ProgramCache* programs)
+    : program_(shaders::kCanvasVertex, shaders::kCanvasFragment, programs), white_(whitePixel(), GpuTexture::Use::Canvas) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &buffer_);
     glBindVertexArray(vao_);

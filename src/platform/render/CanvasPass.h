@@ -19,7 +19,7 @@ namespace hoyo {
 // version grows.
 class CanvasPass {
 public:
-    CanvasPass();
+    explicit CanvasPass(ProgramCache* programs = nullptr);
     ~CanvasPass();
     CanvasPass(const CanvasPass&) = delete;
     CanvasPass& operator=(const CanvasPass&) = delete;

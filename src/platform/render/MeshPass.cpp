@@ -21,8 +21,8 @@ constexpr GLenum kTextureUnit = GL_TEXTURE0, kShadowUnit = GL_TEXTURE1;
 
 }  // namespace
 
-MeshPass::MeshPass(int shadowMapSize)
-    : shadowProgram_(shaders::kShadowVertex, shaders::kShadowFragment), shadowMap_(shadowMapSize) {
+MeshPass::MeshPass(int shadowMapSize, ProgramCache* programs)
+    : programs_(programs), shadowProgram_(shaders::kShadowVertex, shaders::kShadowFragment, programs), shadowMap_(shadowMapSize) {
     glGenBuffers(1, &instanceBuffer_);
     glGenBuffers(1, &cameraBuffer_);
     // The plain lit one is built now, so a broken driver fails at start as it always did.
@@ -36,7 +36,7 @@ ShaderProgram& MeshPass::variant(unsigned bits) {
         std::string head = "#version 300 es\n" + define("LIT", VLit) + define("SHADOWED", VShadowed) +
                            define("WATER", VWater) + define("TEXTURED", VTextured) + define("FOG", VFog);
         v.program = std::make_unique<ShaderProgram>((head + shaders::kMeshVertex).c_str(),
-                                                    (head + shaders::kMeshFragment).c_str());
+                                                    (head + shaders::kMeshFragment).c_str(), programs_);
         v.program->use();
         v.program->set("uTexture", 0);
         v.program->set("uShadowMap", 1);

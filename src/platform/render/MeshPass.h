@@ -21,6 +21,7 @@ namespace hoyo {
 
 class Camera;
 class Light;
+class ProgramCache;
 class World;
 
 // The 3D part of a frame: gathers the visible mesh renderers once, draws the shadow map,
@@ -31,7 +32,7 @@ class World;
 // sheets are shaded only where nothing nearer already covers them.
 class MeshPass {
 public:
-    explicit MeshPass(int shadowMapSize);
+    explicit MeshPass(int shadowMapSize, ProgramCache* programs = nullptr);
     ~MeshPass();
     MeshPass(const MeshPass&) = delete;
     MeshPass& operator=(const MeshPass&) = delete;
@@ -100,6 +101,7 @@ private:
     ShaderProgram& variant(unsigned bits);
     void setCameraUniforms(ShaderProgram& program, const Camera& camera, double time) const;
 
+    ProgramCache* programs_;
     std::array<Variant, 32> variants_;
     std::int64_t cameraPasses_ = 0;
     std::vector<std::size_t> drawOrder_;

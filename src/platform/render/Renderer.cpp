@@ -13,6 +13,7 @@
 #include "platform/render/CanvasPass.h"
 #include "platform/render/ImageFile.h"
 #include "platform/render/MeshPass.h"
+#include "platform/render/ProgramCache.h"
 
 namespace hoyo {
 namespace {
@@ -27,10 +28,11 @@ std::vector<Camera*> camerasByDepth(World& world) {
 
 }  // namespace
 
-Renderer::Renderer(int shadowMapSize) {
+Renderer::Renderer(int shadowMapSize, const std::filesystem::path& programFolder) {
     if (!glGetString(GL_VERSION)) throw std::runtime_error("the renderer needs a current GL ES context; open a Window first");
-    meshes_ = std::make_unique<MeshPass>(shadowMapSize);
-    canvas_ = std::make_unique<CanvasPass>();
+    if (!programFolder.empty()) programs_ = std::make_unique<ProgramCache>(programFolder);
+    meshes_ = std::make_unique<MeshPass>(shadowMapSize, programs_.get());
+    canvas_ = std::make_unique<CanvasPass>(programs_.get());
 }
 
 Renderer::~Renderer() = default;

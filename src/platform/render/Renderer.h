@@ -12,6 +12,7 @@ namespace hoyo {
 
 class CanvasPass;
 class MeshPass;
+class ProgramCache;
 
 // Draws the world in the draw phase: for each enabled camera by increasing depth, a clear to
 // its background and the lit meshes; then the frame's Canvas2D quads, after which the canvas
@@ -27,8 +28,9 @@ public:
         int cachedMeshes = 0;
     };
 
-    // Throws std::runtime_error when there is no current context or a shader fails.
-    explicit Renderer(int shadowMapSize = 2048);
+    // Throws std::runtime_error when there is no current context or a shader fails. With a
+    // folder, linked programs are kept there and loaded by later runs (see ProgramCache).
+    explicit Renderer(int shadowMapSize = 2048, const std::filesystem::path& programFolder = {});
     ~Renderer() override;
 
     void draw(World& world) override;
@@ -49,6 +51,7 @@ public:
 private:
     glm::ivec2 drawableSize(World& world) const;
 
+    std::unique_ptr<ProgramCache> programs_;
     std::unique_ptr<MeshPass> meshes_;
     std::unique_ptr<CanvasPass> canvas_;
     bool unchanged2D(const class Canvas2D& canvas) const;

@@ -1,5 +1,7 @@
 #include "platform/render/ShaderProgram.h"
 
+#include "platform/render/ProgramCache.h"
+
 #include <stdexcept>
 #include <vector>
 
@@ -36,7 +38,13 @@ GLuint compile(GLenum stage, const char* source) {
 
 }  // namespace
 
-ShaderProgram::ShaderProgram(const char* vertexSource, const char* fragmentSource) {
+ShaderProgram::ShaderProgram(const char* vertexSource, const char* fragmentSource, ProgramCache* cache) {
+    std::string key;
+    if (cache) {
+        key = ProgramCache::keyOf(vertexSource, fragmentSource);
+        program_ = cache->load(key);
+        if (program_) return;
+    }
     GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
     GLuint fs = 0;
     try {
@@ -48,6 +56,7 @@ ShaderProgram::ShaderProgram(const char* vertexSource, const char* fragmentSourc
     program_ = glCreateProgram();
     glAttachShader(program_, vs);
     glAttachShader(program_, fs);
+    if (cache) glProgramParameteri(program_, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(program_);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -58,6 +67,7 @@ ShaderProgram::ShaderProgram(const char* vertexSource, const char* fragmentSourc
         glDeleteProgram(program_);
         throw std::runtime_error("shader program: " + log);
     }
+    if (cache) cache->store(key, program_);
 }
 
 ShaderProgram::~ShaderProgram() { glDeleteProgram(program_); }

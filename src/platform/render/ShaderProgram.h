@@ -8,11 +8,14 @@
 
 namespace hoyo {
 
+class ProgramCache;
+
 // A linked GLSL ES program. Construction throws std::runtime_error with the compiler's
-// log when a stage does not compile or the program does not link.
+// log when a stage does not compile or the program does not link. With a cache, a binary
+// kept by an earlier run is loaded instead, and a program compiled here is kept.
 class ShaderProgram {
 public:
-    ShaderProgram(const char* vertexSource, const char* fragmentSource);
+    ShaderProgram(const char* vertexSource, const char* fragmentSource, ProgramCache* cache = nullptr);
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;

@@ -28,8 +28,6 @@ namespace hoyo {
 
 Platform::Platform(World& world, Input& input, const Settings& settings) : world_(world) {
     clips_ = std::make_unique<ClipLibrary>(ClipLibrary::synthesised(!settings.headless));
-    // The music loop is the longest to make: it is made while the window opens.
-    if (!settings.headless) clips_->prefetch("music");
     world.setService<ClipLibrary>(clips_.get());
     if (!settings.headless) {
         // WebKit and GTK are loaded with the first page, not before the first frame.
@@ -55,6 +53,10 @@ Platform::Platform(World& world, Input& input, const Settings& settings) : world
         world.setService<Screen>(&window_->screen());
         // The device is probed on a worker; the frames pick it up when the probe ends.
         auto mixer = std::make_unique<SdlMixerAudio>(world.time());
+        // The music loop is the longest to make: it is made once the probe has found a
+        // device, while the first scenes run; without one the clips are made silent.
+        clips_->heardIf(mixer->deviceOpens());
+        clips_->prefetch("music");
         world.addSystem(*mixer);
         audio_ = std::move(mixer);
     } else {

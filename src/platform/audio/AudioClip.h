@@ -12,12 +12,16 @@ public:
     // Throws std::invalid_argument for a channel count other than 1 or 2, a rate that is
     // not positive, or a sample count that does not fill whole frames.
     AudioClip(std::string name, int channels, int sampleRate, std::vector<std::int16_t> samples);
+    // A clip of `frames` frames of silence that holds no samples: a run that is never heard
+    // keeps the lengths of its sounds without their memory.
+    static AudioClip silent(std::string name, int channels, int sampleRate, std::size_t frames);
 
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }
     int sampleRate() const { return sampleRate_; }
+    // Empty for a silent clip, whose frames are all zero.
     const std::vector<std::int16_t>& samples() const { return samples_; }
-    std::size_t frames() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+    std::size_t frames() const { return frames_; }
     // Length in seconds.
     double length() const { return static_cast<double>(frames()) / sampleRate_; }
 
@@ -26,6 +30,7 @@ private:
     int channels_;
     int sampleRate_;
     std::vector<std::int16_t> samples_;
+    std::size_t frames_;
 };
 
 }  // namespace hoyo

@@ -107,6 +107,17 @@ AudioClip music() {
     return s.build("music", 0.35);
 }
 
+// Whether a clip made now would be heard, waiting for the device's answer when asked to.
+bool audibleNow(bool audible, const std::shared_future<bool>& heard, bool wait) {
+    if (!audible || !heard.valid()) return audible;
+    if (!wait && heard.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return true;
+    try {
+        return heard.get();
+    } catch (const std::future_error&) {
+        return false;  // the probe ended without an answer: nothing opened
+    }
+}
+
 }  // namespace
 
 ClipLibrary ClipLibrary::synthesised(bool audible) {
@@ -133,13 +144,15 @@ void ClipLibrary::addRecipe(const std::string& name, std::function<AudioClip()> 
     recipes_[name] = std::move(make);
 }
 
+void ClipLibrary::heardIf(std::shared_future<bool> deviceOpens) { heard_ = std::move(deviceOpens); }
+
+
 void ClipLibrary::prefetch(const std::string& name) {
     auto recipe = recipes_.find(name);
     if (recipe == recipes_.end() || clips_.count(name) || pending_.count(name)) return;
-    bool audible = audible_;
-    pending_[name] = std::async(std::launch::async, [make = recipe->second, audible] {
+    pending_[name] = std::async(std::launch::async, [make = recipe->second, audible = audible_, heard = heard_] {
         std::optional<ClipSynth::Silence> silence;
-        if (!audible) silence.emplace();
+        if (!audibleNow(audible, heard, true)) silence.emplace();
         return make();
     });
 }
@@ -155,7 +168,7 @@ std::shared_ptr<const AudioClip> ClipLibrary::find(const std::string& name) cons
     }
     if (auto recipe = recipes_.find(name); recipe != recipes_.end()) {
         std::optional<ClipSynth::Silence> silence;
-        if (!audible_) silence.emplace();
+        if (!audibleNow(audible_, heard_, false)) silence.emplace();
         auto clip = std::make_shared<const AudioClip>(recipe->second());
         clips_[name] = clip;
         return clip;

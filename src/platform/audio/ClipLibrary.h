@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <future>
 #include <map>
@@ -23,8 +24,13 @@ public:
 
     void add(std::shared_ptr<const AudioClip> clip);
     void addRecipe(const std::string& name, std::function<AudioClip()> make);
+    // Clips are heard only if this becomes true (the sound device opened): once it is known
+    // to be false, clips are made silent, keeping their lengths, as for `audible` false.
+    // Until it is known they are made to be heard.
+    void heardIf(std::shared_future<bool> deviceOpens);
     // Starts making a clip on a worker thread now, so that a long one (the music) is ready
-    // by the time the first scene asks for it; find() waits for it if it is not.
+    // by the time the first scene asks for it; find() waits for it if it is not. The worker
+    // waits to know whether the clip will be heard, so a run without sound never makes it.
     void prefetch(const std::string& name);
     // Null, with an error line naming it, when there is no such clip.
     std::shared_ptr<const AudioClip> find(const std::string& name) const;
@@ -35,6 +41,7 @@ private:
     mutable std::map<std::string, std::future<AudioClip>> pending_;
     std::map<std::string, std::function<AudioClip()>> recipes_;
     bool audible_ = true;
+    std::shared_future<bool> heard_;
 };
 
 }  // namespace hoyo

@@ -144,8 +144,7 @@ void ClipSynth::add(const Noise& n) {
 }
 
 AudioClip ClipSynth::build(std::string name, double peak) const {
-    if (silent_) return AudioClip(std::move(name), channels_, kSampleRate,
-                                  std::vector<std::int16_t>(frames_ * static_cast<std::size_t>(channels_)));
+    if (silent_) return AudioClip::silent(std::move(name), channels_, kSampleRate, frames_);
     double loudest = 0.0;
     for (double v : mix_) loudest = std::max(loudest, std::abs(v));
     double scale = loudest > 0.0 ? std::clamp(peak, 0.0, 1.0) / loudest : 0.0;

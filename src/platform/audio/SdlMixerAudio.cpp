@@ -27,13 +27,17 @@ void SdlMixerAudio::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
 }
 
 SdlMixerAudio::SdlMixerAudio(const Time& time, std::shared_future<void> holdProbe) : fallback_(time) {
+    auto opens = std::make_shared<std::promise<bool>>();
+    opens_ = opens->get_future().share();
     if (gDeviceTaken.exchange(true)) {
         Log::warning("audio: the sound device is already open; this audio plays silently");
+        opens->set_value(false);
         return;
     }
-    opening_ = std::async(std::launch::async, [this, holdProbe] {
+    opening_ = std::async(std::launch::async, [this, holdProbe, opens] {
         if (holdProbe.valid()) holdProbe.wait();
         bool opened = openDevice();
+        opens->set_value(opened);
         // SDL keeps its error text in storage of this thread, which ends here.
         SDL_TLSCleanup();
         return opened;
@@ -114,9 +118,10 @@ Mix_Chunk* SdlMixerAudio::chunkFor(const std::shared_ptr<const AudioClip>& clip)
         return nullptr;
     }
     Converted converted{clip, {}, nullptr};
-    cvt.len = static_cast<int>(clip->samples().size() * sizeof(std::int16_t));
+    // A silent clip holds no samples: its frames are zeros, which the resize gives.
+    cvt.len = static_cast<int>(clip->frames() * static_cast<std::size_t>(clip->channels()) * sizeof(std::int16_t));
     converted.pcm.resize(static_cast<std::size_t>(cvt.len) * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
-    std::memcpy(converted.pcm.data(), clip->samples().data(), static_cast<std::size_t>(cvt.len));
+    if (!clip->samples().empty()) std::memcpy(converted.pcm.data(), clip->samples().data(), static_cast<std::size_t>(cvt.len));
     cvt.buf = converted.pcm.data();
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
         Log::warning(str("audio: clip \"", clip->name(), "\" cannot be converted (", SDL_GetError(), ")"));

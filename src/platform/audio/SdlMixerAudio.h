@@ -43,6 +43,9 @@ public:
     bool isOpen();
     // Whether the probe has ended (the device is open or known to be missing).
     bool probed() const { return !opening_.valid(); }
+    // Becomes true when the probe opens the device, false when it finds none: until then
+    // nobody knows whether a sound will be heard.
+    std::shared_future<bool> deviceOpens() const { return opens_; }
     Voice play(std::shared_ptr<const AudioClip> clip, float volume, bool loop) override;
     void stop(Voice voice) override;
     bool isPlaying(Voice voice) const override;
@@ -84,6 +87,7 @@ private:
     // Set by the probe once the device is open (read, like the format, after it ends).
     const MixerLibrary* mix_ = nullptr;
     std::future<bool> opening_;
+    std::shared_future<bool> opens_;
     std::vector<Early> early_;
     Voice issued_ = 0;  // the last id the fallback gave during the probe
     bool open_ = false;

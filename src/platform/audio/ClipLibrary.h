@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -30,7 +31,8 @@ public:
     void heardIf(std::shared_future<bool> deviceOpens);
     // Starts making a clip on a worker thread now, so that a long one (the music) is ready
     // by the time the first scene asks for it; find() waits for it if it is not. The worker
-    // waits to know whether the clip will be heard, so a run without sound never makes it.
+    // waits to know whether the clip will be heard, so a run without sound never makes it,
+    // unless find() asks for the clip first: then it is made to be heard at once.
     void prefetch(const std::string& name);
     // Null, with an error line naming it, when there is no such clip.
     std::shared_ptr<const AudioClip> find(const std::string& name) const;
@@ -38,7 +40,11 @@ public:
 
 private:
     mutable std::map<std::string, std::shared_ptr<const AudioClip>> clips_;
-    mutable std::map<std::string, std::future<AudioClip>> pending_;
+    struct Pending {
+        std::future<AudioClip> clip;
+        std::shared_ptr<std::atomic<bool>> wanted;  // find() waits for it: stop waiting for the answer
+    };
+    mutable std::map<std::string, Pending> pending_;
     std::map<std::string, std::function<AudioClip()>> recipes_;
     bool audible_ = true;
     std::shared_future<bool> heard_;

@@ -56,5 +56,17 @@ TEST(ClipLibrary, ClipsAreMadeToBeHeardOnlyWhenTheDeviceOpens) {
     }
 }
 
+TEST(ClipLibrary, AClipAskedForBeforeTheProbeAnswersIsMadeToBeHeardWithoutWaitingForIt) {
+    std::promise<bool> probe;  // never answered while the clip is asked for
+    ClipLibrary clips = ClipLibrary::synthesised();
+    clips.heardIf(probe.get_future().share());
+    clips.prefetch("music");
+    auto music = clips.find("music");
+    ASSERT_TRUE(music);
+    EXPECT_FALSE(music->samples().empty());
+    probe.set_value(false);
+    EXPECT_EQ(clips.find("music"), music) << "kept as it was made";
+}
+
 }  // namespace
 }  // namespace hoyo

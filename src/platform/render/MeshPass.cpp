@@ -25,8 +25,6 @@ MeshPass::MeshPass(int shadowMapSize, ProgramCache* programs)
     : programs_(programs), shadowProgram_(shaders::kShadowVertex, shaders::kShadowFragment, programs), shadowMap_(shadowMapSize) {
     glGenBuffers(1, &instanceBuffer_);
     glGenBuffers(1, &cameraBuffer_);
-    // The plain lit one is built now, so a broken driver fails at start as it always did.
-    variant(VLit);
 }
 
 ShaderProgram& MeshPass::variant(unsigned bits) {
@@ -233,6 +231,11 @@ void MeshPass::drawShadows() {
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // A software renderer holds each pass's binned triangles until its threads have drawn
+    // them: waiting for the map here lets the camera pass reuse that memory instead of
+    // adding its own (about 6 MB at the peak of a level), at the price of the overlap of
+    // binning one pass while the other is drawn, on the frames that redraw the map.
+    glFinish();
 }
 
 void MeshPass::setCameraUniforms(ShaderProgram& p, const Camera& camera, double time) const {

@@ -213,6 +213,13 @@ void MeshPass::drawShadows() {
         return;
     }
     if (shadowMapCurrent()) return;
+    // A software renderer (Mesa's llvmpipe) frees a pass's binned triangles only when it
+    // reuses that pass's scene, and takes the first scene whose drawing has ended. Waiting
+    // before and after the map keeps the map and the camera pass in one scene; otherwise one
+    // of them (about 6 MB in a level) can stay held in a scene that is never reused. The
+    // price is the overlap of binning one pass while another is drawn, on the frames that
+    // redraw the map.
+    glFinish();
     shadowMap_.begin();
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
@@ -231,10 +238,6 @@ void MeshPass::drawShadows() {
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    // A software renderer holds each pass's binned triangles until its threads have drawn
-    // them: waiting for the map here lets the camera pass reuse that memory instead of
-    // adding its own (about 6 MB at the peak of a level), at the price of the overlap of
-    // binning one pass while the other is drawn, on the frames that redraw the map.
     glFinish();
 }
 

@@ -28,8 +28,9 @@ TEST(ClipLibrary, SilentClipsKeepTheirLengthWithoutSamples) {
     EXPECT_TRUE(silent->samples().empty());
 }
 
-// What the sound probe answers decides whether clips made after it are heard; a clip
-// prefetched before the answer waits for it, and one asked for before it is made to be heard.
+// What the sound probe answers decides whether clips are heard. A prefetched clip is given
+// at once with its length, and its samples wait for the answer; a clip made before the
+// answer is made to be heard, one made after it follows it.
 TEST(ClipLibrary, ClipsAreMadeToBeHeardOnlyWhenTheDeviceOpens) {
     struct Case {
         const char* what;
@@ -47,25 +48,18 @@ TEST(ClipLibrary, ClipsAreMadeToBeHeardOnlyWhenTheDeviceOpens) {
         if (c.answered) probe.set_value(c.opens);
         clips.prefetch("music");
         auto found = clips.find("win");
-        if (!c.answered) probe.set_value(c.opens);
         auto music = clips.find("music");
         ASSERT_TRUE(found && music);
+        EXPECT_GT(music->frames(), 0u) << "its length is known before its samples";
+        if (!c.answered) {
+            EXPECT_FALSE(music->ready()) << "made before the probe has answered";
+            probe.set_value(c.opens);
+        }
         EXPECT_EQ(!found->samples().empty(), c.foundAudible);
         EXPECT_EQ(!music->samples().empty(), c.prefetchedAudible);
-        EXPECT_GT(music->frames(), 0u);
+        EXPECT_TRUE(music->samples().empty() || music->samples().size() == music->frames() * 2);
+        EXPECT_EQ(clips.find("music"), music) << "made once, then kept";
     }
-}
-
-TEST(ClipLibrary, AClipAskedForBeforeTheProbeAnswersIsMadeToBeHeardWithoutWaitingForIt) {
-    std::promise<bool> probe;  // never answered while the clip is asked for
-    ClipLibrary clips = ClipLibrary::synthesised();
-    clips.heardIf(probe.get_future().share());
-    clips.prefetch("music");
-    auto music = clips.find("music");
-    ASSERT_TRUE(music);
-    EXPECT_FALSE(music->samples().empty());
-    probe.set_value(false);
-    EXPECT_EQ(clips.find("music"), music) << "kept as it was made";
 }
 
 }  // namespace

@@ -23,4 +23,11 @@ AudioClip AudioClip::silent(std::string name, int channels, int sampleRate, std:
     return clip;
 }
 
+AudioClip AudioClip::later(std::string name, int channels, int sampleRate, std::size_t frames,
+                           std::shared_future<std::shared_ptr<const AudioClip>> made) {
+    AudioClip clip = silent(std::move(name), channels, sampleRate, frames);
+    clip.made_ = std::move(made);
+    return clip;
+}
+
 }  // namespace hoyo

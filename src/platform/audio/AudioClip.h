@@ -1,6 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,12 +18,18 @@ public:
     // A clip of `frames` frames of silence that holds no samples: a run that is never heard
     // keeps the lengths of its sounds without their memory.
     static AudioClip silent(std::string name, int channels, int sampleRate, std::size_t frames);
+    // A clip whose samples a worker thread is still making: its length is known now, and
+    // samples() waits for `made` (whose samples may turn out empty: silent).
+    static AudioClip later(std::string name, int channels, int sampleRate, std::size_t frames,
+                           std::shared_future<std::shared_ptr<const AudioClip>> made);
 
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }
     int sampleRate() const { return sampleRate_; }
-    // Empty for a silent clip, whose frames are all zero.
-    const std::vector<std::int16_t>& samples() const { return samples_; }
+    // Empty for a silent clip, whose frames are all zero. Waits for samples still being made.
+    const std::vector<std::int16_t>& samples() const { return made_.valid() ? made_.get()->samples() : samples_; }
+    // Whether samples() returns without waiting.
+    bool ready() const { return !made_.valid() || made_.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
     std::size_t frames() const { return frames_; }
     // Length in seconds.
     double length() const { return static_cast<double>(frames()) / sampleRate_; }
@@ -31,6 +40,7 @@ private:
     int sampleRate_;
     std::vector<std::int16_t> samples_;
     std::size_t frames_;
+    std::shared_future<std::shared_ptr<const AudioClip>> made_;
 };
 
 }  // namespace hoyo

@@ -107,12 +107,11 @@ AudioClip music() {
     return s.build("music", 0.35);
 }
 
-// Whether a clip made now would be heard. Until the device's answer is known it would be,
-// though with `wanted` the answer is awaited for as long as that stays false.
-bool audibleNow(bool audible, const std::shared_future<bool>& heard, const std::atomic<bool>* wanted = nullptr) {
+// Whether a clip made now would be heard, waiting for the device's answer when asked to;
+// until the answer is known it would be.
+bool audibleNow(bool audible, const std::shared_future<bool>& heard, bool wait = false) {
     if (!audible || !heard.valid()) return audible;
-    while (heard.wait_for(std::chrono::milliseconds(wanted ? 2 : 0)) != std::future_status::ready)
-        if (!wanted || *wanted) return true;
+    if (!wait && heard.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return true;
     try {
         return heard.get();
     } catch (const std::future_error&) {
@@ -151,26 +150,28 @@ void ClipLibrary::heardIf(std::shared_future<bool> deviceOpens) { heard_ = std::
 
 void ClipLibrary::prefetch(const std::string& name) {
     auto recipe = recipes_.find(name);
-    if (recipe == recipes_.end() || clips_.count(name) || pending_.count(name)) return;
-    auto wanted = std::make_shared<std::atomic<bool>>(false);
-    auto clip = std::async(std::launch::async, [make = recipe->second, audible = audible_, heard = heard_, wanted] {
+    if (recipe == recipes_.end() || clips_.count(name)) return;
+    // Its length comes from the recipe made silent, which mixes nothing.
+    auto shape = [&] {
+        ClipSynth::Silence silence;
+        return recipe->second();
+    }();
+    if (!audibleNow(audible_, heard_)) {
+        clips_[name] = std::make_shared<const AudioClip>(std::move(shape));
+        return;
+    }
+    auto made = std::async(std::launch::async, [make = recipe->second, audible = audible_, heard = heard_] {
         std::optional<ClipSynth::Silence> silence;
-        if (!audibleNow(audible, heard, wanted.get())) silence.emplace();
-        return make();
+        if (!audibleNow(audible, heard, true)) silence.emplace();
+        return std::make_shared<const AudioClip>(make());
     });
-    pending_[name] = Pending{std::move(clip), std::move(wanted)};
+    clips_[name] = std::make_shared<const AudioClip>(
+        AudioClip::later(shape.name(), shape.channels(), shape.sampleRate(), shape.frames(), made.share()));
 }
 
 std::shared_ptr<const AudioClip> ClipLibrary::find(const std::string& name) const {
     auto it = clips_.find(name);
     if (it != clips_.end()) return it->second;
-    if (auto waiting = pending_.find(name); waiting != pending_.end()) {
-        *waiting->second.wanted = true;
-        auto clip = std::make_shared<const AudioClip>(waiting->second.clip.get());
-        pending_.erase(waiting);
-        clips_[name] = clip;
-        return clip;
-    }
     if (auto recipe = recipes_.find(name); recipe != recipes_.end()) {
         std::optional<ClipSynth::Silence> silence;
         if (!audibleNow(audible_, heard_)) silence.emplace();

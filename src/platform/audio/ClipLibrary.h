@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -29,10 +28,10 @@ public:
     // to be false, clips are made silent, keeping their lengths, as for `audible` false.
     // Until it is known they are made to be heard.
     void heardIf(std::shared_future<bool> deviceOpens);
-    // Starts making a clip on a worker thread now, so that a long one (the music) is ready
-    // by the time the first scene asks for it; find() waits for it if it is not. The worker
-    // waits to know whether the clip will be heard, so a run without sound never makes it,
-    // unless find() asks for the clip first: then it is made to be heard at once.
+    // Starts making a clip's samples on a worker thread now, so that a long one (the music)
+    // is ready by the time it is played; find() gives the clip at once, with its length, and
+    // reading its samples waits for them. The worker waits to know whether the clip will be
+    // heard, so a run without sound never makes them.
     void prefetch(const std::string& name);
     // Null, with an error line naming it, when there is no such clip.
     std::shared_ptr<const AudioClip> find(const std::string& name) const;
@@ -40,11 +39,6 @@ public:
 
 private:
     mutable std::map<std::string, std::shared_ptr<const AudioClip>> clips_;
-    struct Pending {
-        std::future<AudioClip> clip;
-        std::shared_ptr<std::atomic<bool>> wanted;  // find() waits for it: stop waiting for the answer
-    };
-    mutable std::map<std::string, Pending> pending_;
     std::map<std::string, std::function<AudioClip()>> recipes_;
     bool audible_ = true;
     std::shared_future<bool> heard_;

@@ -119,9 +119,11 @@ Mix_Chunk* SdlMixerAudio::chunkFor(const std::shared_ptr<const AudioClip>& clip)
     }
     Converted converted{clip, {}, nullptr};
     // A silent clip holds no samples: its frames are zeros, which the resize gives.
-    cvt.len = static_cast<int>(clip->frames() * static_cast<std::size_t>(clip->channels()) * sizeof(std::int16_t));
+    const std::vector<std::int16_t>& samples = clip->samples();
+    const std::size_t count = clip->frames() * static_cast<std::size_t>(clip->channels());
+    cvt.len = static_cast<int>(count * sizeof(std::int16_t));
     converted.pcm.resize(static_cast<std::size_t>(cvt.len) * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
-    if (!clip->samples().empty()) std::memcpy(converted.pcm.data(), clip->samples().data(), static_cast<std::size_t>(cvt.len));
+    std::memcpy(converted.pcm.data(), samples.data(), std::min(samples.size(), count) * sizeof(std::int16_t));
     cvt.buf = converted.pcm.data();
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
         Log::warning(str("audio: clip \"", clip->name(), "\" cannot be converted (", SDL_GetError(), ")"));

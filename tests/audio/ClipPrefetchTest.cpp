@@ -28,9 +28,9 @@ TEST(ClipLibrary, SilentClipsKeepTheirLengthWithoutSamples) {
     EXPECT_TRUE(silent->samples().empty());
 }
 
-// What the sound probe answers decides whether clips are heard. A prefetched clip is given
-// at once with its length, and its samples wait for the answer; a clip made before the
-// answer is made to be heard, one made after it follows it.
+// What the sound probe answers decides whether clips are heard. A clip asked for or
+// prefetched before the answer is given at once with its length, and its samples follow
+// the answer.
 TEST(ClipLibrary, ClipsAreMadeToBeHeardOnlyWhenTheDeviceOpens) {
     struct Case {
         const char* what;
@@ -39,7 +39,7 @@ TEST(ClipLibrary, ClipsAreMadeToBeHeardOnlyWhenTheDeviceOpens) {
         bool foundAudible, prefetchedAudible;
     };
     for (const Case& c : {Case{"a device opened", true, true, true, true}, Case{"no device", true, false, false, false},
-                          Case{"no answer yet, then no device", false, false, true, false},
+                          Case{"no answer yet, then no device", false, false, false, false},
                           Case{"no answer yet, then a device", false, true, true, true}}) {
         SCOPED_TRACE(c.what);
         std::promise<bool> probe;
@@ -51,8 +51,10 @@ TEST(ClipLibrary, ClipsAreMadeToBeHeardOnlyWhenTheDeviceOpens) {
         auto music = clips.find("music");
         ASSERT_TRUE(found && music);
         EXPECT_GT(music->frames(), 0u) << "its length is known before its samples";
+        EXPECT_GT(found->frames(), 0u);
         if (!c.answered) {
             EXPECT_FALSE(music->ready()) << "made before the probe has answered";
+            EXPECT_FALSE(found->ready());
             probe.set_value(c.opens);
         }
         EXPECT_EQ(!found->samples().empty(), c.foundAudible);

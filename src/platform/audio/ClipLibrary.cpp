@@ -148,34 +148,37 @@ void ClipLibrary::addRecipe(const std::string& name, std::function<AudioClip()> 
 void ClipLibrary::heardIf(std::shared_future<bool> deviceOpens) { heard_ = std::move(deviceOpens); }
 
 
-void ClipLibrary::prefetch(const std::string& name) {
-    auto recipe = recipes_.find(name);
-    if (recipe == recipes_.end() || clips_.count(name)) return;
+std::shared_ptr<const AudioClip> ClipLibrary::make(const std::function<AudioClip()>& recipe, std::launch when) const {
+    const bool known = !audible_ || !heard_.valid() || heard_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    const bool heard = audibleNow(audible_, heard_);
+    if (heard && known && when == std::launch::deferred) return std::make_shared<const AudioClip>(recipe());
     // Its length comes from the recipe made silent, which mixes nothing.
     auto shape = [&] {
         ClipSynth::Silence silence;
-        return recipe->second();
+        return recipe();
     }();
-    if (!audibleNow(audible_, heard_)) {
-        clips_[name] = std::make_shared<const AudioClip>(std::move(shape));
-        return;
-    }
-    auto made = std::async(std::launch::async, [make = recipe->second, audible = audible_, heard = heard_] {
+    if (!heard) return std::make_shared<const AudioClip>(std::move(shape));
+    auto made = std::async(when, [recipe, audible = audible_, heard = heard_] {
         std::optional<ClipSynth::Silence> silence;
         if (!audibleNow(audible, heard, true)) silence.emplace();
-        return std::make_shared<const AudioClip>(make());
+        return std::make_shared<const AudioClip>(recipe());
     });
-    clips_[name] = std::make_shared<const AudioClip>(
+    return std::make_shared<const AudioClip>(
         AudioClip::later(shape.name(), shape.channels(), shape.sampleRate(), shape.frames(), made.share()));
+}
+
+void ClipLibrary::prefetch(const std::string& name) {
+    auto recipe = recipes_.find(name);
+    if (recipe == recipes_.end() || clips_.count(name)) return;
+    clips_[name] = make(recipe->second, std::launch::async);
 }
 
 std::shared_ptr<const AudioClip> ClipLibrary::find(const std::string& name) const {
     auto it = clips_.find(name);
     if (it != clips_.end()) return it->second;
     if (auto recipe = recipes_.find(name); recipe != recipes_.end()) {
-        std::optional<ClipSynth::Silence> silence;
-        if (!audibleNow(audible_, heard_)) silence.emplace();
-        auto clip = std::make_shared<const AudioClip>(recipe->second());
+        // Asked for before the probe has answered, its samples are made when first read.
+        auto clip = make(recipe->second, std::launch::deferred);
         clips_[name] = clip;
         return clip;
     }

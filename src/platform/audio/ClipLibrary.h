@@ -25,8 +25,9 @@ public:
     void add(std::shared_ptr<const AudioClip> clip);
     void addRecipe(const std::string& name, std::function<AudioClip()> make);
     // Clips are heard only if this becomes true (the sound device opened): once it is known
-    // to be false, clips are made silent, keeping their lengths, as for `audible` false.
-    // Until it is known they are made to be heard.
+    // to be false, clips are made silent, keeping their lengths, as for `audible` false. A
+    // clip asked for before the answer has its length at once and its samples made when
+    // they are first read (the device plays it: the answer is then known).
     void heardIf(std::shared_future<bool> deviceOpens);
     // Starts making a clip's samples on a worker thread now, so that a long one (the music)
     // is ready by the time it is played; find() gives the clip at once, with its length, and
@@ -42,6 +43,10 @@ private:
     std::map<std::string, std::function<AudioClip()>> recipes_;
     bool audible_ = true;
     std::shared_future<bool> heard_;
+    // The clip of a recipe as the probe's answer stands: silent once it is "no device";
+    // otherwise made now when that is known and `when` is deferred, else given with its
+    // length while its samples are made on a worker (async) or when first read (deferred).
+    std::shared_ptr<const AudioClip> make(const std::function<AudioClip()>& recipe, std::launch when) const;
 };
 
 }  // namespace hoyo

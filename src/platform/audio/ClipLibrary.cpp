@@ -147,7 +147,6 @@ void ClipLibrary::addRecipe(const std::string& name, std::function<AudioClip()> 
 
 void ClipLibrary::heardIf(std::shared_future<bool> deviceOpens) { heard_ = std::move(deviceOpens); }
 
-
 std::shared_ptr<const AudioClip> ClipLibrary::make(const std::function<AudioClip()>& recipe, std::launch when) const {
     const bool known = !audible_ || !heard_.valid() || heard_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     const bool heard = audibleNow(audible_, heard_);

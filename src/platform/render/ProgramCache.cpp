@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/engine/Log.h"
 
 namespace hoyo {
@@ -92,9 +94,10 @@ void ProgramCache::store(const std::string& key, GLuint program) {
     glGetProgramBinary(program, length, &written, &format, bytes.data());
     if (written <= 0) return;
     Header header{kTag, format, static_cast<std::uint32_t>(written)};
-    // Written beside and renamed over, so a run stopped half-way leaves no torn binary.
+    // Written beside and renamed over, so a run stopped half-way leaves no torn binary; the
+    // process id keeps two runs on one data folder from writing the same partial file.
     std::filesystem::path file = fileOf(key), partial = file;
-    partial += ".part";
+    partial += "." + std::to_string(::getpid()) + ".part";
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     std::ofstream out(partial, std::ios::binary | std::ios::trunc);

@@ -15,9 +15,7 @@ class Course : public PhysicsRig {
 public:
     Trace play() {
         Trace trace;
-        GameObject& ground = world.createObject("ground");
-        ground.addComponent<MeshCollider>().mesh = gridMesh(16, 12.0f, {-6.0f, 0.0f, -6.0f});
-        ground.getComponent<MeshCollider>()->material = kGreen;
+        meshFloor(16, 12.0f);
         box("wallN", {0.0f, 0.25f, 3.0f}, {6.0f, 0.5f, 0.1f}, {0.5f, 0.0f, 0.6f});
         box("wallE", {3.0f, 0.25f, 0.0f}, {0.1f, 0.5f, 6.0f}, {0.5f, 0.0f, 0.6f});
         GameObject& post = world.createObject("post");

@@ -40,6 +40,20 @@ struct Ball {
     glm::vec3 position() const { return object->transform().position(); }
 };
 
+// A flat square grid of quads at height 0, two triangles each, facing up.
+inline MeshHandle gridMesh(int cells, float size, glm::vec3 origin = glm::vec3(0.0f)) {
+    auto mesh = std::make_shared<MeshData>();
+    float step = size / static_cast<float>(cells);
+    for (int z = 0; z <= cells; ++z)
+        for (int x = 0; x <= cells; ++x) mesh->positions.push_back(origin + glm::vec3(x * step, 0.0f, z * step));
+    auto at = [&](int x, int z) { return static_cast<std::uint32_t>(z * (cells + 1) + x); };
+    for (int z = 0; z < cells; ++z)
+        for (int x = 0; x < cells; ++x)
+            mesh->indices.insert(mesh->indices.end(),
+                                 {at(x, z), at(x, z + 1), at(x + 1, z), at(x + 1, z), at(x, z + 1), at(x + 1, z + 1)});
+    return mesh;
+}
+
 // A headless world with physics, run frame by frame. The physics is declared first so
 // that the world's objects leave it before it goes.
 class PhysicsRig {
@@ -61,6 +75,16 @@ public:
     // A floor whose top face is at y = 0.
     GameObject& floor(float halfWidth = 50.0f, PhysicMaterial material = kGreen) {
         return box("floor", {0.0f, -0.5f, 0.0f}, {2 * halfWidth, 1.0f, 2 * halfWidth}, material);
+    }
+
+    // The same as a triangle mesh: a grid of `cells` x `cells` quads, `size` across, centred
+    // on the origin at y = 0.
+    GameObject& meshFloor(int cells, float size, PhysicMaterial material = kGreen) {
+        GameObject& o = world.createObject("ground");
+        auto& c = o.addComponent<MeshCollider>();
+        c.mesh = gridMesh(cells, size, {-size / 2, 0.0f, -size / 2});
+        c.material = material;
+        return o;
     }
 
     GameObject& trigger(const std::string& name, glm::vec3 position, glm::vec3 size) {
@@ -108,20 +132,6 @@ public:
 };
 
 class PhysicsFixture : public ::testing::Test, public PhysicsRig {};
-
-// A flat square grid of quads at height 0, two triangles each, facing up.
-inline MeshHandle gridMesh(int cells, float size, glm::vec3 origin = glm::vec3(0.0f)) {
-    auto mesh = std::make_shared<MeshData>();
-    float step = size / static_cast<float>(cells);
-    for (int z = 0; z <= cells; ++z)
-        for (int x = 0; x <= cells; ++x) mesh->positions.push_back(origin + glm::vec3(x * step, 0.0f, z * step));
-    auto at = [&](int x, int z) { return static_cast<std::uint32_t>(z * (cells + 1) + x); };
-    for (int z = 0; z < cells; ++z)
-        for (int x = 0; x < cells; ++x)
-            mesh->indices.insert(mesh->indices.end(),
-                                 {at(x, z), at(x, z + 1), at(x + 1, z), at(x + 1, z), at(x, z + 1), at(x + 1, z + 1)});
-    return mesh;
-}
 
 // A closed box around the origin, faces outwards.
 inline MeshHandle boxMesh(glm::vec3 size) {

@@ -17,9 +17,7 @@ class Drop : public PhysicsFixture, public ::testing::WithParamInterface<DropCas
 TEST_P(Drop, SleepsWithExactlyZeroVelocityWithinThreeSeconds) {
     const DropCase& c = GetParam();
     if (c.meshFloor) {
-        GameObject& ground = world.createObject("ground");
-        ground.addComponent<MeshCollider>().mesh = gridMesh(8, 20.0f, {-10.0f, 0.0f, -10.0f});
-        ground.getComponent<MeshCollider>()->material = kGreen;
+        meshFloor(8, 20.0f);
     } else {
         floor();
     }

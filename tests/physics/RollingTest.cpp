@@ -18,9 +18,7 @@ class Heading : public PhysicsFixture, public ::testing::WithParamInterface<Head
 TEST_P(Heading, PuttedBallKeepsItsLine) {
     const HeadingCase& c = GetParam();
     if (c.meshFloor) {
-        GameObject& ground = world.createObject("ground");
-        ground.addComponent<MeshCollider>().mesh = gridMesh(10, 40.0f, {-20.0f, 0.0f, -20.0f});
-        ground.getComponent<MeshCollider>()->material = kGreen;
+        meshFloor(10, 40.0f);
     } else {
         floor(30.0f);
     }

@@ -82,7 +82,7 @@ std::string BackgroundProcess::waitForLine(const std::string& text) {
     return line;
 }
 
-std::string hoyoBinary() { return std::string(HOYO_BINARY_DIR) + "/hoyo"; }
+std::string hoyoBinary() { return (std::filesystem::path(HOYO_BINARY_DIR) / "hoyo").string(); }
 
 TempDir::TempDir(const std::string& tag) {
     std::string pattern = (std::filesystem::temp_directory_path() / ("hoyo-" + tag + "-XXXXXX")).string();

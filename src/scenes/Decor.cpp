@@ -25,13 +25,15 @@ const MeshHandle& unitCylinder() {  // radius 0.5, height 1, centred
     static const MeshHandle mesh = Meshes::cylinder(0.5f, 1.0f, 14);
     return mesh;
 }
-const MeshHandle& unitSphere() {  // radius 0.5
-    static const MeshHandle mesh = Meshes::sphere(0.5f, 14, 9);
-    return mesh;
-}
+// Spheres far away are drawn with fewer facets: where a stand-in is chosen its outline
+// is within about a pixel of the finer sphere's (a heptagon strays 5% of its width).
 // Small parts (blooms, berries, knobs) need few triangles: a scenery draws hundreds.
 const MeshHandle& smallSphere() {
-    static const MeshHandle mesh = Meshes::sphere(0.5f, 7, 5);
+    static const MeshHandle mesh = Meshes::withCoarser(Meshes::sphere(0.5f, 7, 5), Meshes::sphere(0.5f, 5, 3), 8.0f);
+    return mesh;
+}
+const MeshHandle& unitSphere() {  // radius 0.5
+    static const MeshHandle mesh = Meshes::withCoarser(Meshes::sphere(0.5f, 14, 9), smallSphere(), 16.0f);
     return mesh;
 }
 const MeshHandle& stick() {  // a thin cylinder: radius 0.5, height 1, centred, six sides

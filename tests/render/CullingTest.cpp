@@ -45,6 +45,32 @@ TEST_F(Culling, OnlyMeshesInViewAndNearerThanTheHazesEndAreDrawn) {
     }
 }
 
+// A box whose stand-in is a wide box, whose own stand-in is a tall one: the camera draws
+// the coarsest mesh meant for the box's height on screen (62 pixels at 10 m).
+TEST_F(Culling, AMeshLessTallOnScreenThanItsStandInsThresholdIsDrawnWithTheStandIn) {
+    struct Case {
+        float distance;
+        bool wide, tall;
+    };
+    const Case cases[] = {{10.0f, false, false}, {40.0f, true, false}, {100.0f, false, true}};
+    MeshHandle tall = Meshes::box({1, 4, 1});
+    MeshHandle wide = Meshes::withCoarser(Meshes::box({4, 1, 1}), tall, 10.0f);
+    MeshHandle box = Meshes::withCoarser(Meshes::box({1, 1, 1}), wide, 20.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "at " << c.distance << " m");
+        restart();
+        Camera& camera = addCamera({0, 0, 0}, {0, 0, 1}, kSky);
+        Material red;
+        red.color = kRed;
+        red.lit = false;
+        addMesh("Box", box, red, {0, 0, c.distance});
+        Image shot = drawFrame();
+        EXPECT_COLOR_NEAR(pixel(shot, onScreen(camera, {0, 0, c.distance})), kRed, 0.04f);
+        EXPECT_COLOR_NEAR(pixel(shot, onScreen(camera, {1.5f, 0, c.distance})), c.wide ? kRed : kSky, 0.04f) << "beside";
+        EXPECT_COLOR_NEAR(pixel(shot, onScreen(camera, {0, 1.5f, c.distance})), c.tall ? kRed : kSky, 0.04f) << "above";
+    }
+}
+
 // A ground big enough to be drawn in chunks shows whole, with no chunk missing, takes the
 // shadow of a box standing on it and is lit where the shadow map does not reach.
 TEST_F(Culling, ChunkedGroundShowsWholeAndTakesShadowsWhereTheyFall) {

@@ -8,6 +8,9 @@
 
 namespace hoyo {
 
+struct MeshData;
+using MeshHandle = std::shared_ptr<const MeshData>;
+
 // Triangle geometry shared by drawing and by mesh colliders. Indices list triangles,
 // counter-clockwise when seen from outside: cross(b - a, c - a) points out of the surface.
 struct MeshData {
@@ -15,8 +18,10 @@ struct MeshData {
     std::vector<glm::vec3> normals;
     std::vector<glm::vec2> uvs;
     std::vector<std::uint32_t> indices;
+    // A stand-in with fewer triangles, which a camera draws where this mesh is less than
+    // coarserBelowPixels tall on screen. Colliders and shadows always use this mesh.
+    MeshHandle coarser;
+    float coarserBelowPixels = 0.0f;
 };
-
-using MeshHandle = std::shared_ptr<const MeshData>;
 
 }  // namespace hoyo

@@ -1,5 +1,8 @@
 #include "platform/render/Camera.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/GameObject.h"
@@ -67,6 +70,11 @@ glm::vec3 Camera::worldToScreenPoint(const glm::vec3& w) const {
     float ndcX = local.x / (local.z * t * aspect());
     float ndcY = local.y / (local.z * t);
     return {(ndcX + 1.0f) * 0.5f * s.x, (ndcY + 1.0f) * 0.5f * s.y, local.z};
+}
+
+float Camera::pixelsTall(float size, float distance) const {
+    float t = std::tan(glm::radians(fieldOfView) * 0.5f);
+    return size * screenSize(world()).y / (2.0f * t * std::max(distance, 1e-6f));
 }
 
 }  // namespace hoyo

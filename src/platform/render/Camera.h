@@ -33,6 +33,8 @@ public:
     glm::vec3 screenToWorldPoint(const glm::vec3& screenPoint) const;
     // (x, y) in pixels and z the distance in front of the camera.
     glm::vec3 worldToScreenPoint(const glm::vec3& world) const;
+    // How many pixels tall a thing of this size looks at this distance (in metres).
+    float pixelsTall(float size, float distance) const;
 };
 
 }  // namespace hoyo

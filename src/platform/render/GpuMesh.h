@@ -24,7 +24,8 @@ public:
         Bounds bounds;
     };
 
-    explicit GpuMesh(const MeshData& mesh);
+    // coarser: the GPU copy of mesh.coarser, or null.
+    explicit GpuMesh(const MeshData& mesh, const GpuMesh* coarser = nullptr);
     ~GpuMesh();
     GpuMesh(const GpuMesh&) = delete;
     GpuMesh& operator=(const GpuMesh&) = delete;
@@ -34,9 +35,14 @@ public:
     const Bounds& bounds() const { return bounds_; }
     // Empty for a mesh drawn whole.
     const std::vector<Chunk>& chunks() const { return chunks_; }
+    // The stand-in drawn where this mesh is less than coarserBelowPixels() tall on screen.
+    const GpuMesh* coarser() const { return coarser_; }
+    float coarserBelowPixels() const { return coarserBelowPixels_; }
 
 private:
     std::vector<Chunk> chunks_;
+    const GpuMesh* coarser_;
+    float coarserBelowPixels_;
     GLuint vao_ = 0, vertices_ = 0, indices_ = 0;
     GLsizei indexCount_ = 0;
     Bounds bounds_;

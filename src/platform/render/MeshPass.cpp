@@ -51,8 +51,10 @@ const GpuMesh* MeshPass::meshFor(const MeshHandle& mesh) {
     auto& entry = meshes_[mesh.get()];
     // A freed mesh's address can come back for a new one; the weak pointer tells them apart.
     if (!entry.gpu || entry.source.lock() != mesh) {
+        // The stand-in lives as long as the mesh: the mesh's data holds it.
+        const GpuMesh* coarser = mesh->coarser ? meshFor(mesh->coarser) : nullptr;
         entry.source = mesh;
-        entry.gpu = std::make_unique<GpuMesh>(*mesh);
+        entry.gpu = std::make_unique<GpuMesh>(*mesh, coarser);
         ++meshUploads_;  // a new mesh may take a freed one's address
     }
     return entry.gpu.get();
@@ -243,7 +245,9 @@ void MeshPass::drawShadows() {
 
 void MeshPass::setCameraUniforms(ShaderProgram& p, const Camera& camera, double time) const {
     p.set("uViewProjection", camera.projectionMatrix() * camera.viewMatrix());
-    p.set("uLightViewProjection", lightViewProjection_);
+    // The light's projection is orthographic: no divide, and the map's 0..1 range folded in.
+    const glm::mat4 toTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    p.set("uShadowMatrix", toTexture * lightViewProjection_);
     p.set("uLightDirection", lightDirection_);
     p.set("uLightColor", lightColor_);
     p.set("uAmbient", ambient_);
@@ -286,35 +290,52 @@ void MeshPass::cull(const Camera& camera) {
         b.max += glm::vec3(0.1f);
         return inView(planes, b) && !(fog && distanceTo(b, eye) >= camera.fogEnd);
     };
+    // The mesh itself, or the coarsest of its stand-ins meant for its height on screen.
+    auto meshAtSize = [&](const GpuMesh* mesh, const Bounds& b) {
+        if (!mesh->coarser()) return mesh;
+        glm::vec3 size = b.size();
+        float pixels = camera.pixelsTall(std::max({size.x, size.y, size.z}), distanceTo(b, eye));
+        while (mesh->coarser() && pixels < mesh->coarserBelowPixels()) mesh = mesh->coarser();
+        return mesh;
+    };
     for (std::size_t index : drawOrder_) {
         const Run& run = runs_[index];
-        // Blended runs keep their instances' order; opaque ones draw the shadowed together.
-        const bool ordered = run.flags & (Transparent | Decal);
-        for (int pass = 0; pass < (ordered ? 1 : 2); ++pass)
-            for (GLsizei k = run.first; k < run.first + run.count; ++k) {
-                const auto i = static_cast<std::size_t>(k);
-                const bool shadowed = shadows_ && itemShadowed_[i];
-                if (!ordered && shadowed != (pass == 0)) continue;
-                if (!visible(itemBounds_[i])) continue;
-                if (!run.mesh->chunks().empty()) {
-                    // Each chunk on its own, in the mesh's order of chunks.
-                    for (const GpuMesh::Chunk& c : run.mesh->chunks()) {
-                        Bounds b = c.bounds.transformed(instances_[i].model);
-                        if (!visible(b)) continue;
-                        draws_.push_back({index, shadowed && reachedByShadows(b), static_cast<GLsizei>(cameraInstances_.size()), 1,
-                                          c.firstIndex, c.indexCount});
-                        cameraInstances_.push_back(instances_[i]);
-                    }
-                    continue;
+        picks_.clear();
+        for (GLsizei k = run.first; k < run.first + run.count; ++k) {
+            const auto i = static_cast<std::size_t>(k);
+            if (!visible(itemBounds_[i])) continue;
+            picks_.push_back({i, meshAtSize(run.mesh, itemBounds_[i]), shadows_ && itemShadowed_[i]});
+        }
+        // Blended runs keep their instances' order; opaque ones draw the shadowed together,
+        // and the stand-ins together.
+        if (!(run.flags & (Transparent | Decal)))
+            std::stable_sort(picks_.begin(), picks_.end(), [&](const Pick& a, const Pick& b) {
+                if (a.shadowed != b.shadowed) return a.shadowed;
+                return a.mesh->indexCount() > b.mesh->indexCount();
+            });
+        for (const Pick& pick : picks_) {
+            const Instance& instance = instances_[pick.item];
+            if (!pick.mesh->chunks().empty()) {
+                // Each chunk on its own, in the mesh's order of chunks.
+                for (const GpuMesh::Chunk& c : pick.mesh->chunks()) {
+                    Bounds b = c.bounds.transformed(instance.model);
+                    if (!visible(b)) continue;
+                    draws_.push_back({index, pick.mesh, pick.shadowed && reachedByShadows(b),
+                                      static_cast<GLsizei>(cameraInstances_.size()), 1, c.firstIndex, c.indexCount});
+                    cameraInstances_.push_back(instance);
                 }
-                Draw* last = draws_.empty() ? nullptr : &draws_.back();
-                if (last && last->run == index && last->shadowed == shadowed && last->indexCount == run.mesh->indexCount() &&
-                    last->first + last->count == static_cast<GLsizei>(cameraInstances_.size()))
-                    ++last->count;
-                else
-                    draws_.push_back({index, shadowed, static_cast<GLsizei>(cameraInstances_.size()), 1, 0, run.mesh->indexCount()});
-                cameraInstances_.push_back(instances_[i]);
+                continue;
             }
+            Draw* last = draws_.empty() ? nullptr : &draws_.back();
+            if (last && last->run == index && last->mesh == pick.mesh && last->shadowed == pick.shadowed &&
+                last->indexCount == pick.mesh->indexCount() &&
+                last->first + last->count == static_cast<GLsizei>(cameraInstances_.size()))
+                ++last->count;
+            else
+                draws_.push_back({index, pick.mesh, pick.shadowed, static_cast<GLsizei>(cameraInstances_.size()), 1, 0,
+                                  pick.mesh->indexCount()});
+            cameraInstances_.push_back(instance);
+        }
     }
     glBindBuffer(GL_ARRAY_BUFFER, cameraBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cameraInstances_.size() * sizeof(Instance)),
@@ -375,7 +396,7 @@ void MeshPass::drawRuns(Pass pass, const Camera& camera, double time) {
             v.pass = cameraPasses_;
         }
         if (run.texture) run.texture->bind(kTextureUnit);
-        run.mesh->bind();
+        draw.mesh->bind();
         pointInstances(cameraBuffer_, draw.first);
         glDrawElementsInstanced(GL_TRIANGLES, draw.indexCount, GL_UNSIGNED_INT,
                                 reinterpret_cast<const void*>(static_cast<std::size_t>(draw.firstIndex) * sizeof(std::uint32_t)),

@@ -73,9 +73,10 @@ private:
     };
     enum VariantBit : unsigned { VLit = 1, VShadowed = 2, VWater = 4, VTextured = 8, VFog = 16 };
     // What one camera draws of a run: its instances in view, copied together, with or
-    // without the shadow lookup.
+    // without the shadow lookup, with the run's mesh or its coarser stand-in.
     struct Draw {
         std::size_t run;
+        const GpuMesh* mesh;
         bool shadowed;
         GLsizei first, count;
         GLsizei firstIndex, indexCount;  // the whole mesh, or one of its chunks
@@ -112,6 +113,12 @@ private:
     std::vector<Instance> instances_, cameraInstances_;
     std::vector<std::uint8_t> itemShadowed_;  // receives and lies where the shadow map reaches
     std::vector<Draw> draws_;
+    struct Pick {
+        std::size_t item;
+        const GpuMesh* mesh;
+        bool shadowed;
+    };
+    std::vector<Pick> picks_;  // one run's instances in view, while it is culled
     // What the shadow map was last drawn from: while no caster, mesh or light changes (a
     // ball at rest, a still scene) the map is kept instead of drawn again.
     struct CasterKey {

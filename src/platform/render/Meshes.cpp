@@ -274,6 +274,13 @@ MeshHandle Meshes::extrude(const std::vector<glm::vec2>& outline, float height) 
     return finish(std::move(m));
 }
 
+MeshHandle Meshes::withCoarser(const MeshHandle& mesh, MeshHandle coarser, float belowPixels) {
+    MeshData m = *mesh;
+    m.coarser = std::move(coarser);
+    m.coarserBelowPixels = belowPixels;
+    return finish(std::move(m));
+}
+
 namespace {
 
 struct ObjCorner {

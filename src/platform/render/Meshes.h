@@ -25,6 +25,8 @@ public:
     static MeshHandle ramp(float width, float height, float length);
     // A simple polygon of (x, z) points, either winding, extruded from y = 0 to height.
     static MeshHandle extrude(const std::vector<glm::vec2>& outline, float height);
+    // The mesh with a stand-in drawn where it is less than belowPixels tall on screen.
+    static MeshHandle withCoarser(const MeshHandle& mesh, MeshHandle coarser, float belowPixels);
 
     // A Wavefront OBJ file (v, vt, vn and polygon f lines; the rest is ignored). Null and an
     // error line naming the file when it can't be read or is malformed.

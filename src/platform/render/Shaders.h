@@ -34,15 +34,11 @@ inline constexpr const char* kMeshVertex =
     "layout(location = 7) in mat3 aNormalMatrix;\n"
     "layout(location = 10) in vec4 aColor;\n"
     "uniform mat4 uViewProjection;\n"
-    "uniform mat4 uLightViewProjection;\n"
     "uniform float uTime;\n"
     "out vec3 vWorld;\n"
     "out vec3 vNormal;\n"
     "out vec2 vUv;\n"
     "out vec4 vColor;\n"
-    "#if SHADOWED\n"
-    "out vec4 vLight;\n"
-    "#endif\n"
     HOYO_WAVES
     "void main() {\n"
     "    vec4 world = aModel * vec4(aPosition, 1.0);\n"
@@ -53,9 +49,6 @@ inline constexpr const char* kMeshVertex =
     "    vNormal = aNormalMatrix * aNormal;\n"
     "    vUv = aUv;\n"
     "    vColor = aColor;\n"
-    "#if SHADOWED\n"
-    "    vLight = uLightViewProjection * world;\n"
-    "#endif\n"
     "    gl_Position = uViewProjection * world;\n"
     "}\n";
 
@@ -67,9 +60,7 @@ inline constexpr const char* kMeshFragment =
     "in vec3 vNormal;\n"
     "in vec2 vUv;\n"
     "in vec4 vColor;\n"
-    "#if SHADOWED\n"
-    "in vec4 vLight;\n"
-    "#endif\n"
+    "uniform mat4 uShadowMatrix;\n"  // world to the shadow map's texture space
     "uniform vec3 uLightDirection;\n"  // the way the light travels
     "uniform vec3 uLightColor;\n"
     "uniform vec3 uAmbient;\n"
@@ -83,7 +74,7 @@ inline constexpr const char* kMeshFragment =
     HOYO_WAVES
     "#if SHADOWED\n"
     "float lightReaching(vec3 n, vec3 l) {\n"
-    "    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;\n"
+    "    vec3 p = (uShadowMatrix * vec4(vWorld, 1.0)).xyz;\n"
     "    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;\n"
     "    p.z -= max(0.004 * (1.0 - dot(n, l)), 0.0015);\n"
     // One filtered tap: four depth compares blended, an edge a texel soft. Four taps made

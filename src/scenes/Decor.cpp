@@ -86,6 +86,7 @@ MeshHandle taper(float top, int segments) {
                         vertex(m, d1 * rt + glm::vec3(0, 1, 0), {0, 1, 0}), {0, 1, 0});
         }
     }
+    m.closed = true;
     slot = std::make_shared<const MeshData>(std::move(m));
     return slot;
 }

@@ -111,6 +111,31 @@ TEST_F(Screenshot, BoxShadowDarkensTheGroundOnlyWithShadowsOn) {
     }
 }
 
+// The shadow map skips the faces of a solid turned away from the light: the picture is
+// the one its faces give when all of them cast.
+TEST_F(Screenshot, SolidsCastTheShadowsTheirFacesCastWhenAllOfThemDraw) {
+    auto draw = [&](bool closed) -> Image {
+        restart();
+        buildBoxScene();
+        Material red;
+        red.color = kRed;
+        for (auto [mesh, at] : {std::pair{Meshes::sphere(0.6f, 14, 9), glm::vec3(-1.5f, 1.2f, 1.0f)},
+                                std::pair{Meshes::cylinder(0.4f, 1.5f, 9), glm::vec3(1.5f, 0.75f, 1.5f)}}) {
+            EXPECT_TRUE(mesh->closed);
+            MeshData data = *mesh;
+            data.closed = closed;
+            addMesh("Solid", std::make_shared<const MeshData>(std::move(data)), red, at);
+        }
+        return drawFrame();
+    };
+    Image open = draw(false), solid = draw(true);
+    ASSERT_EQ(open.pixels.size(), solid.pixels.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < open.pixels.size(); ++i)
+        if (std::abs(open.pixels[i] - solid.pixels[i]) > 2) ++differing;
+    EXPECT_EQ(differing, 0) << "colour channels that differ";
+}
+
 // The shadow map is kept while nothing that casts moves; a caster moving inside the
 // others' box (the light's fit unchanged) or a turning light draws it again.
 TEST_F(Screenshot, ShadowFollowsAMovingCasterAndATurningLight) {

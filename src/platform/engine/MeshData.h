@@ -18,6 +18,9 @@ struct MeshData {
     std::vector<glm::vec3> normals;
     std::vector<glm::vec2> uvs;
     std::vector<std::uint32_t> indices;
+    // A solid's whole surface: seen from outside, every face turned away lies behind one
+    // turned towards the eye, so those can be skipped where only the nearest counts.
+    bool closed = false;
     // A stand-in with fewer triangles, which a camera draws where this mesh is less than
     // coarserBelowPixels tall on screen. Colliders and shadows always use this mesh.
     MeshHandle coarser;

@@ -75,7 +75,7 @@ void chunk(const std::vector<Vertex>& v, const std::vector<std::uint32_t>& in, s
 }  // namespace
 
 GpuMesh::GpuMesh(const MeshData& mesh, const GpuMesh* coarser)
-    : coarser_(coarser), coarserBelowPixels_(coarser ? mesh.coarserBelowPixels : 0.0f) {
+    : coarser_(coarser), coarserBelowPixels_(coarser ? mesh.coarserBelowPixels : 0.0f), closed_(mesh.closed) {
     std::vector<Vertex> v = vertices(mesh);
     std::vector<std::uint32_t> i = indices(mesh);
     for (const Vertex& x : v) bounds_.add(x.position);

@@ -37,12 +37,14 @@ public:
     const std::vector<Chunk>& chunks() const { return chunks_; }
     // The stand-in drawn where this mesh is less than coarserBelowPixels() tall on screen.
     const GpuMesh* coarser() const { return coarser_; }
+    bool closed() const { return closed_; }  // MeshData::closed
     float coarserBelowPixels() const { return coarserBelowPixels_; }
 
 private:
     std::vector<Chunk> chunks_;
     const GpuMesh* coarser_;
     float coarserBelowPixels_;
+    bool closed_;
     GLuint vao_ = 0, vertices_ = 0, indices_ = 0;
     GLsizei indexCount_ = 0;
     Bounds bounds_;

@@ -226,13 +226,21 @@ void MeshPass::drawShadows() {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);  // open meshes (planes, walls) must cast from either side
+    // A solid's faces turned away from the light never hold the nearest depth, so they are
+    // skipped (the light's view is not mirrored: outward faces wind counter-clockwise).
+    // Open meshes (planes, walls) cast from either side.
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     shadowProgram_.use();
     shadowProgram_.set("uLightViewProjection", lightViewProjection_);
     for (const Run& run : runs_) {
         if (!(run.flags & Cast)) continue;
+        if (run.mesh->closed())
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
         run.mesh->bind();
         pointInstances(instanceBuffer_, run.first);
         glDrawElementsInstanced(GL_TRIANGLES, run.mesh->indexCount(), GL_UNSIGNED_INT, nullptr, run.count);

@@ -46,6 +46,10 @@ void addQuad(MeshData& m, const glm::vec3 (&p)[4], const glm::vec3& normal, glm:
 }
 
 MeshHandle finish(MeshData&& m) { return std::make_shared<const MeshData>(std::move(m)); }
+MeshHandle finishSolid(MeshData&& m) {
+    m.closed = true;
+    return finish(std::move(m));
+}
 
 float signedArea(const std::vector<glm::vec2>& poly) {
     float twice = 0.0f;
@@ -138,7 +142,7 @@ MeshHandle Meshes::box(const glm::vec3& size) {
         glm::vec3 c = f[0] * h, u = f[1] * h, v = f[2] * h;
         addQuad(m, {c - u - v, c + u - v, c + u + v, c - u + v}, f[0]);
     }
-    return finish(std::move(m));
+    return finishSolid(std::move(m));
 }
 
 MeshHandle Meshes::cylinder(float radius, float height, int segments) {
@@ -171,7 +175,7 @@ MeshHandle Meshes::cylinder(float radius, float height, int segments) {
         }
         for (int i = 0; i < segments; ++i) addTriangle(m, centre, ring[i], ring[i + 1], n);
     }
-    return finish(std::move(m));
+    return finishSolid(std::move(m));
 }
 
 MeshHandle Meshes::sphere(float radius, int segments, int rings) {
@@ -197,7 +201,7 @@ MeshHandle Meshes::sphere(float radius, int segments, int rings) {
             addTriangle(m, at(r, s), at(r + 1, s + 1), at(r + 1, s), out);
         }
     }
-    return finish(std::move(m));
+    return finishSolid(std::move(m));
 }
 
 MeshHandle Meshes::plane(float width, float depth, int divisionsX, int divisionsZ) {
@@ -241,7 +245,7 @@ MeshHandle Meshes::ramp(float width, float height, float length) {
         std::uint32_t c = addVertex(m, {side * x, height, z}, n, uvAt(z, height));
         addTriangle(m, a, b, c, n);
     }
-    return finish(std::move(m));
+    return finishSolid(std::move(m));
 }
 
 MeshHandle Meshes::extrude(const std::vector<glm::vec2>& outline, float height) {
@@ -271,7 +275,7 @@ MeshHandle Meshes::extrude(const std::vector<glm::vec2>& outline, float height) 
             addTriangle(m, base + static_cast<std::uint32_t>(t[0]), base + static_cast<std::uint32_t>(t[1]),
                         base + static_cast<std::uint32_t>(t[2]), n);
     }
-    return finish(std::move(m));
+    return finishSolid(std::move(m));
 }
 
 MeshHandle Meshes::withCoarser(const MeshHandle& mesh, MeshHandle coarser, float belowPixels) {

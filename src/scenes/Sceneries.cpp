@@ -130,6 +130,16 @@ std::shared_ptr<const Image> paletteImage(const Palette& palette) {
 
 // Grid lines: every `step` across the fairway and `near` beyond it, then wider and wider
 // out to `far`, so the ground reaches the horizon with few triangles.
+// A grid's vectors at their final size: these sheets are the biggest meshes of a level,
+// and growing them by doubling would leave up to half of each unused.
+void reserveGrid(MeshData& m, std::size_t nx, std::size_t nz) {
+    if (nx < 2 || nz < 2) return;
+    m.positions.reserve(nx * nz);
+    m.normals.reserve(nx * nz);
+    m.uvs.reserve(nx * nz);
+    m.indices.reserve((nx - 1) * (nz - 1) * 6);
+}
+
 std::vector<float> gridLines(float lo, float hi, float near, float step, float far) {
     std::vector<float> lines;
     for (float v = lo - near; v < hi + near; v += step) lines.push_back(v);
@@ -187,6 +197,7 @@ public:
         std::vector<float> xs = gridLines(course_.min().x, course_.max().x, kNear, 2.0f, kFar);
         std::vector<float> zs = gridLines(course_.min().y, course_.max().y, kNear, 2.0f, kFar);
         const int nx = static_cast<int>(xs.size()), nz = static_cast<int>(zs.size());
+        reserveGrid(*mesh, xs.size(), zs.size());
         for (int j = 0; j < nz; ++j)
             for (int i = 0; i < nx; ++i) {
                 glm::vec2 p(xs[static_cast<std::size_t>(i)], zs[static_cast<std::size_t>(j)]);
@@ -217,6 +228,7 @@ public:
         std::vector<float> xs = gridLines(course_.min().x, course_.max().x, kNear, 1.5f, kFar);
         std::vector<float> zs = gridLines(course_.min().y, course_.max().y, kNear, 1.5f, kFar);
         const int nx = static_cast<int>(xs.size()), nz = static_cast<int>(zs.size());
+        reserveGrid(*mesh, xs.size(), zs.size());
         for (int j = 0; j < nz; ++j)
             for (int i = 0; i < nx; ++i) {
                 mesh->positions.push_back({xs[static_cast<std::size_t>(i)], 0.0f, zs[static_cast<std::size_t>(j)]});

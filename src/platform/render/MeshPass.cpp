@@ -146,8 +146,6 @@ void MeshPass::buildRuns() {
         return std::make_tuple(kept, kept ? 0 : r.flags & Water, kept ? 0.0f : r.size, i);
     };
     std::sort(drawOrder_.begin(), drawOrder_.end(), [&](std::size_t a, std::size_t b) { return order(a) < order(b); });
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
 }
 
 // The light's box: across it, everything that casts; along it, everything drawn, so that a
@@ -235,6 +233,9 @@ void MeshPass::drawShadows() {
     glPolygonOffset(1.5f, 2.0f);
     shadowProgram_.use();
     shadowProgram_.set("uLightViewProjection", lightViewProjection_);
+    // Every instance, uploaded only for the frames that draw the map.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
     for (const Run& run : runs_) {
         if (!(run.flags & Cast)) continue;
         if (run.mesh->closed())

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <iterator>
 #include <mutex>
 #include <type_traits>
 
@@ -31,12 +33,14 @@ Opened open() {
         return fn != nullptr;
     };
     MixerLibrary& m = o.library;
-    o.ok = resolve("Mix_OpenAudio", m.OpenAudio) & resolve("Mix_CloseAudio", m.CloseAudio) &
-           resolve("Mix_QuerySpec", m.QuerySpec) & resolve("Mix_AllocateChannels", m.AllocateChannels) &
-           resolve("Mix_QuickLoad_RAW", m.QuickLoad_RAW) & resolve("Mix_FreeChunk", m.FreeChunk) &
-           resolve("Mix_PlayChannel", m.PlayChannel) & resolve("Mix_HaltChannel", m.HaltChannel) &
-           resolve("Mix_Playing", m.Playing) & resolve("Mix_Volume", m.Volume) & resolve("Mix_Pause", m.Pause) &
-           resolve("Mix_Resume", m.Resume);
+    // Every entry point is looked up (a braced list is evaluated in order, none skipped).
+    const bool found[] = {resolve("Mix_OpenAudio", m.OpenAudio),         resolve("Mix_CloseAudio", m.CloseAudio),
+                          resolve("Mix_QuerySpec", m.QuerySpec),         resolve("Mix_AllocateChannels", m.AllocateChannels),
+                          resolve("Mix_QuickLoad_RAW", m.QuickLoad_RAW), resolve("Mix_FreeChunk", m.FreeChunk),
+                          resolve("Mix_PlayChannel", m.PlayChannel),     resolve("Mix_HaltChannel", m.HaltChannel),
+                          resolve("Mix_Playing", m.Playing),             resolve("Mix_Volume", m.Volume),
+                          resolve("Mix_Pause", m.Pause),                 resolve("Mix_Resume", m.Resume)};
+    o.ok = std::all_of(std::begin(found), std::end(found), [](bool f) { return f; });
     return o;
 }
 

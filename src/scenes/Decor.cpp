@@ -29,16 +29,16 @@ const MeshHandle& unitCylinder() {  // radius 0.5, height 1, centred
 // with n segments is drawn below the height at which its outline strays a pixel from the
 // round (an n-gon strays (1 - cos(pi / n)) / 2 of its width).
 float roundBelowPixels(int segments) { return 2.0f / (1.0f - std::cos(3.14159265f / static_cast<float>(segments))); }
-MeshHandle sphereOver(int segments, int rings, int coarserSegments, MeshHandle coarser) {
+MeshHandle sphereWithStandIn(int segments, int rings, int coarserSegments, MeshHandle coarser) {
     return Meshes::withCoarser(Meshes::sphere(0.5f, segments, rings), std::move(coarser), roundBelowPixels(coarserSegments));
 }
 // Small parts (blooms, berries, knobs) need few triangles: a scenery draws hundreds.
 const MeshHandle& smallSphere() {
-    static const MeshHandle mesh = sphereOver(7, 5, 5, Meshes::sphere(0.5f, 5, 3));
+    static const MeshHandle mesh = sphereWithStandIn(7, 5, 5, Meshes::sphere(0.5f, 5, 3));
     return mesh;
 }
 const MeshHandle& unitSphere() {
-    static const MeshHandle mesh = sphereOver(14, 9, 10, sphereOver(10, 7, 7, smallSphere()));
+    static const MeshHandle mesh = sphereWithStandIn(14, 9, 10, sphereWithStandIn(10, 7, 7, smallSphere()));
     return mesh;
 }
 const MeshHandle& stick() {  // a thin cylinder: radius 0.5, height 1, centred, six sides

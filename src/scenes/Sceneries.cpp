@@ -130,16 +130,6 @@ std::shared_ptr<const Image> paletteImage(const Palette& palette) {
 
 // Grid lines: every `step` across the fairway and `near` beyond it, then wider and wider
 // out to `far`, so the ground reaches the horizon with few triangles.
-// A grid's vectors at their final size: these sheets are the biggest meshes of a level,
-// and growing them by doubling would leave up to half of each unused.
-void reserveGrid(MeshData& m, std::size_t nx, std::size_t nz) {
-    if (nx < 2 || nz < 2) return;
-    m.positions.reserve(nx * nz);
-    m.normals.reserve(nx * nz);
-    m.uvs.reserve(nx * nz);
-    m.indices.reserve((nx - 1) * (nz - 1) * 6);
-}
-
 std::vector<float> gridLines(float lo, float hi, float near, float step, float far) {
     std::vector<float> lines;
     for (float v = lo - near; v < hi + near; v += step) lines.push_back(v);
@@ -153,6 +143,16 @@ std::vector<float> gridLines(float lo, float hi, float near, float step, float f
     before.insert(before.end(), lines.begin(), lines.end());
     before.insert(before.end(), after.begin(), after.end());
     return before;
+}
+
+// A grid's vectors at their final size: these sheets are the biggest meshes of a level,
+// and growing them by doubling would leave up to half of each unused.
+void reserveGrid(MeshData& m, std::size_t nx, std::size_t nz) {
+    if (nx < 2 || nz < 2) return;
+    m.positions.reserve(nx * nz);
+    m.normals.reserve(nx * nz);
+    m.uvs.reserve(nx * nz);
+    m.indices.reserve((nx - 1) * (nz - 1) * 6);
 }
 
 // Everything a scenery builds around one course.
